@@ -1,0 +1,38 @@
+#include "core/interval_timer.h"
+
+#include <cmath>
+#include <exception>
+
+#include "core/services.h"
+
+namespace zv {
+
+void IntervalTimer::SetEnabled(bool on, double wall) {
+  if (on && !enabled_) {
+    start_ = wall;
+    ticks_ = 0;
+  }
+  enabled_ = on;
+}
+
+bool IntervalTimer::FireIfDue(double wall, Messages& messages) {
+  if (!enabled_ || wall < NextDue()) return false;
+  // Skip to the latest tick at or before `wall`: one firing, however many
+  // ticks were missed.
+  long k = static_cast<long>(std::floor((wall - start_) / interval_));
+  while (start_ + static_cast<double>(k + 1) * interval_ <= wall) ++k;
+  ticks_ = k;
+  Fire(messages);
+  return true;
+}
+
+void IntervalTimer::Fire(Messages& messages) {
+  if (!enabled_ || !on_timer) return;
+  try {
+    on_timer();
+  } catch (const std::exception& e) {
+    messages.ShowStandardError(e.what());
+  }
+}
+
+}  // namespace zv

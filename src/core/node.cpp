@@ -1,0 +1,147 @@
+#include "core/node.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace zv {
+namespace {
+
+// Rotates v about the unit axis k by the angle whose cosine and sine are
+// given (right-handed), keeping w.
+TVector4f Rotate(const TVector4f& v, const TVector4f& k, float c, float s) {
+  const TVector4f kxv = Cross3(k, v);
+  const float kv = Dot3(k, v) * (1.0f - c);
+  return {v.x * c + kxv.x * s + k.x * kv, v.y * c + kxv.y * s + k.y * kv, v.z * c + kxv.z * s + k.z * kv, v.w};
+}
+
+// Cosine and sine of an angle in degrees, turned the scene layer's way (a
+// positive angle is clockwise seen from the tip of the axis).
+void TurnAngle(float degrees, float& c, float& s) {
+  const double radians = static_cast<double>(degrees) * (std::numbers::pi / 180.0);
+  c = static_cast<float>(std::cos(radians));
+  s = static_cast<float>(-std::sin(radians));
+}
+
+}  // namespace
+
+Node::Node(NodeKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+Node::~Node() = default;
+
+Node* Node::Adopt(std::unique_ptr<Node> child) {
+  child->parent_ = this;
+  child->TransformChanged();
+  children_.push_back(std::move(child));
+  return children_.back().get();
+}
+
+void Node::MoveTo(Node& new_parent) {
+  if (parent_ == &new_parent || parent_ == nullptr) return;
+  auto& siblings = parent_->children_;
+  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+    if (it->get() == this) {
+      std::unique_ptr<Node> self = std::move(*it);
+      siblings.erase(it);
+      new_parent.Adopt(std::move(self));
+      return;
+    }
+  }
+}
+
+void Node::TransformChanged() {
+  if (absolute_dirty_ && children_.empty()) return;
+  absolute_dirty_ = true;
+  for (auto& c : children_) c->TransformChanged();
+}
+
+void Node::SetPositionCoordinate(int i, float v) {
+  (i == 0 ? position_.x : i == 1 ? position_.y : position_.z) = v;
+  TransformChanged();
+}
+
+void Node::SetScaleCoordinate(int i, float v) {
+  (i == 0 ? scale_.x : i == 1 ? scale_.y : scale_.z) = v;
+  TransformChanged();
+}
+
+void Node::SetDirection(const TVector4f& d) {
+  direction_ = Normalized3(d);
+  if (direction_.x == 0 && direction_.y == 0 && direction_.z == 0) direction_ = {0, 0, 1, 0};
+  TVector4f right = Cross3(direction_, up_);
+  if (Length3(right) < 0.00001f) {
+    right = Cross3({0, 0, 1, 0}, up_);
+    if (Length3(right) < 0.00001f) right = Cross3({1, 0, 0, 0}, up_);
+  }
+  up_ = Normalized3(Cross3(right, direction_));
+  TransformChanged();
+}
+
+void Node::SetUp(const TVector4f& u) {
+  up_ = Normalized3(u);
+  if (up_.x == 0 && up_.y == 0 && up_.z == 0) up_ = {0, 1, 0, 0};
+  TVector4f right = Cross3(direction_, up_);
+  if (Length3(right) < 0.00001f) {
+    right = Cross3({0, 0, 1, 0}, up_);
+    if (Length3(right) < 0.00001f) right = Cross3({1, 0, 0, 0}, up_);
+  }
+  direction_ = Normalized3(Cross3(up_, right));
+  TransformChanged();
+}
+
+void Node::Roll(float degrees) {
+  float c, s;
+  TurnAngle(degrees, c, s);
+  up_ = Rotate(up_, direction_, c, s);
+  TransformChanged();
+}
+
+void Node::Pitch(float degrees) {
+  float c, s;
+  TurnAngle(degrees, c, s);
+  const TVector4f right = Normalized3(Cross3(up_, direction_));
+  direction_ = Rotate(direction_, right, c, s);
+  up_ = Rotate(up_, right, c, s);
+  TransformChanged();
+}
+
+void Node::Turn(float degrees) {
+  float c, s;
+  TurnAngle(degrees, c, s);
+  direction_ = Rotate(direction_, up_, c, s);
+  TransformChanged();
+}
+
+void Node::Move(float distance) {
+  position_ = position_ + direction_ * distance;
+  TransformChanged();
+}
+
+Matrix4 Node::LocalMatrix() const {
+  Matrix4 m;
+  m.col[0] = Cross3(up_, direction_) * scale_.x;
+  m.col[1] = up_ * scale_.y;
+  m.col[2] = direction_ * scale_.z;
+  m.col[0].w = m.col[1].w = m.col[2].w = 0;
+  m.col[3] = position_;
+  return m;
+}
+
+Matrix4 Node::AbsoluteMatrix() const {
+  if (absolute_dirty_) {
+    absolute_ = parent_ ? parent_->AbsoluteMatrix() * LocalMatrix() : LocalMatrix();
+    absolute_dirty_ = false;
+  }
+  return absolute_;
+}
+
+TVector4f Node::AbsolutePosition() const {
+  TVector4f p = AbsoluteMatrix().col[3];
+  p.w = 1;
+  return p;
+}
+
+TVector4f Node::AbsoluteDirection() const { return Normalized3(AbsoluteMatrix().col[2]); }
+TVector4f Node::AbsoluteUp() const { return Normalized3(AbsoluteMatrix().col[1]); }
+TVector4f Node::AbsoluteRight() const { return Normalized3(AbsoluteMatrix().col[0]); }
+TVector4f Node::AbsoluteLeft() const { return -Normalized3(AbsoluteMatrix().col[0]); }
+
+}  // namespace zv

@@ -1,0 +1,36 @@
+// Runs the game's own logic without a window, driven by script commands on a
+// virtual wall clock.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "app/MainForm.h"
+#include "sim/sim_script.h"
+#include "sim/sim_services.h"
+
+namespace zv::sim {
+
+class Runner {
+ public:
+  // Builds the arena and runs the creation step at virtual time 0. The mesh
+  // loader reads the data folder of the working folder.
+  Runner(Build build, MeshLoader& meshes);
+  ~Runner();
+
+  void Execute(const Command& c, std::ostream& out);
+  TForm1& Form() { return *form_; }
+
+ private:
+  void Run(double seconds, double fps);
+  void SetShip(const Command& c);
+
+  SimKeyboard keyboard_;
+  VirtualClock clock_;
+  SoundRecorder sounds_;
+  MessageRecorder messages_;
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace zv::sim

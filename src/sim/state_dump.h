@@ -1,0 +1,24 @@
+// The game state as one line of JSON, in the runner's format.
+#pragma once
+
+#include <string>
+
+#include "sim/sim_services.h"
+
+namespace zv {
+class TForm1;
+}
+
+namespace zv::sim {
+
+struct DumpSources {
+  const TForm1& form;
+  const VirtualClock& clock;
+  SoundRecorder& sounds;      // emptied by the dump
+  MessageRecorder& messages;  // emptied by the dump
+  bool closed;
+};
+
+std::string DumpState(const DumpSources& src, bool with_asteroids);
+
+}  // namespace zv::sim
