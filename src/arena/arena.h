@@ -89,6 +89,9 @@ class Arena {
 // line) on anything it cannot build. Samples must be found by `assets`.
 std::unique_ptr<Arena> BuildArena(std::string_view description, const AssetLookup& assets);
 
+// The pictures and samples carried by the programs.
+AssetLookup EmbeddedAssetLookup();
+
 // The description carried by the programs.
 std::string_view ArenaDescription();
 

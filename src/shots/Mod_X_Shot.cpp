@@ -7,8 +7,8 @@
 
 namespace zv {
 
-T_Nucleus_Bullets QBulletsNucl{.sprite_prefix = "shot"};
-T_Nucleus_Bullets QSpey_Spretes_{.sprite_prefix = "spark"};
+T_Nucleus_Bullets QBulletsNucl("shot");
+T_Nucleus_Bullets QSpey_Spretes_("spark");
 std::array<FreeFormNode*, 11> _3d_Bullet{};
 
 namespace {

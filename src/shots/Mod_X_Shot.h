@@ -41,6 +41,7 @@ struct T_X_Bullet {
 };
 
 struct T_Nucleus_Bullets {
+  explicit T_Nucleus_Bullets(const char* sprite_prefix_) : sprite_prefix(sprite_prefix_) {}
   std::array<T_X_Bullet, 100> QBullets_;
   int32_t nQBullets = 0;  // slot fired last
   const char* sprite_prefix = "";  // names the slots' sprites ("shot" + slot)

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <exception>
 
-#include "core/embedded_assets.h"
 #include "ships/Mod_Spy.h"
 #include "sim/state_dump.h"
 
