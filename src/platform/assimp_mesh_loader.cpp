@@ -59,9 +59,9 @@ void CollectParts(const aiScene& scene, const aiNode& node, const aiMatrix4x4& p
 
 std::shared_ptr<const MeshData> AssimpMeshLoader::Load(const std::string& path) {
   Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFile(
-      path, aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices |
-                aiProcess_SortByPType | aiProcess_ValidateDataStructure);
+  const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_GenSmoothNormals |
+                                                     aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
+                                                     aiProcess_ValidateDataStructure);
   if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mRootNode == nullptr) {
     throw std::runtime_error("cannot load model " + path + ": " + importer.GetErrorString());
   }
