@@ -10,9 +10,6 @@ namespace zv {
 void StartContactSound(Node& at, std::string_view sample, float min_distance, float max_distance) {
   const Sample* s = Form1->GLSoundLibrary1->Find(sample);
   if (!s) throw std::runtime_error("no sound sample " + std::string(sample));
-  // Room for the sounds a busy ship overlaps, so a match settles to no
-  // allocation per frame.
-  if (at.emitters.capacity() == 0) at.emitters.reserve(16);
   at.emitters.push_back({s, min_distance, max_distance, s->duration});
   if (Form1->services.sound) Form1->services.sound->Start(s->name, at, min_distance, max_distance);
 }
