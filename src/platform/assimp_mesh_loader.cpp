@@ -10,13 +10,21 @@
 namespace zv {
 namespace {
 
+// A model names its pictures relative to its own folder; folders in the name
+// are dropped, so a model file can only point at pictures beside it.
+std::string BaseName(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  return base == "." || base == ".." ? std::string() : base;
+}
+
 MeshPart ConvertMesh(const aiScene& scene, const aiMesh& mesh, const aiMatrix4x4& transform) {
   MeshPart part;
   if (mesh.mMaterialIndex < scene.mNumMaterials) {
     const aiMaterial& material = *scene.mMaterials[mesh.mMaterialIndex];
     aiString text;
     if (material.Get(AI_MATKEY_NAME, text) == AI_SUCCESS) part.material_name = text.C_Str();
-    if (material.GetTexture(aiTextureType_DIFFUSE, 0, &text) == AI_SUCCESS) part.texture_file = text.C_Str();
+    if (material.GetTexture(aiTextureType_DIFFUSE, 0, &text) == AI_SUCCESS) part.texture_file = BaseName(text.C_Str());
     aiColor4D diffuse;
     if (material.Get(AI_MATKEY_COLOR_DIFFUSE, diffuse) == AI_SUCCESS) {
       part.diffuse[0] = diffuse.r;
