@@ -214,7 +214,7 @@ void ShotsAgainstShips(TForm1& form) {
       if (S < F) MakeBurst(form, kHullSparks, hull_sparks, at, {});
       if (S <= F) MakeBurst(form, kHullFlash, 9, ship_pos, {});
       if (S >= F) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "Hit%d.wav", Random(3) + 1);
         StartContactSound(*ship.Model_, name, 8);
       }
