@@ -1,5 +1,7 @@
 #include "sim/state_dump.h"
 
+#include <cstdio>
+
 #include "app/MainForm.h"
 #include "asteroids/asteroid_field.h"
 #include "core/random.h"
@@ -63,6 +65,23 @@ void WritePool(JsonWriter& j, const T_Nucleus_Bullets& pool) {
     j.Close('}');
   }
   j.Close(']');
+}
+
+// Sound emitters attached anywhere in the scene.
+long long CountEmitters(const Node& n) {
+  long long total = static_cast<long long>(n.emitters.size());
+  for (int i = 0; i < n.Count(); ++i) total += CountEmitters(*n.Child(i));
+  return total;
+}
+
+// Resident memory of the runner, in KiB (0 where it cannot be read).
+long long ResidentKiB() {
+  long long pages_total = 0, pages_resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%lld %lld", &pages_total, &pages_resident) != 2) pages_resident = 0;
+    std::fclose(f);
+  }
+  return pages_resident * 4;
 }
 
 void WriteGauge(JsonWriter& j, const char* name, const HudSprite& g, bool tiles) {
@@ -149,6 +168,8 @@ std::string DumpState(const DumpSources& src, bool with_asteroids) {
   j.Close(']');
   src.messages.errors.clear();
   j.Key("urls").Int(f.urls_opened);
+  j.Key("emitters").Int(CountEmitters(*f.arena->scene));
+  j.Key("rss_kb").Int(ResidentKiB());
 
   if (with_asteroids) {
     j.Key("asteroids").Open('[');
