@@ -7,6 +7,7 @@ emitters are released, and memory stops growing after the first minute.
 
 usage: soak.py SIM DATA_DIR GAME_SECONDS [--duel] [--seed N]"""
 import json
+import os
 import random
 import subprocess
 import sys
@@ -22,8 +23,9 @@ def make_script(game_seconds, seed):
     for i in range(int(game_seconds / CHUNK)):
         roll = r.random()
         if roll < 0.02:
-            # Open the menu and start a match in a random mode (never "Exit").
-            lines += ["menu show", f"menu select {r.randint(0, 4)}", "run 0.3 30 Return"]
+            # Open the menu and carry out a random entry other than "Exit";
+            # the web-page entry leaves the menu open, so close it after.
+            lines += ["menu show", f"menu select {r.randint(0, 4)}", "run 0.3 30 Return", "menu hide"]
         elif roll < 0.03:
             lines.append("run 0.2 30 F1 F2")
         held = r.sample(PILOT_KEYS, r.randint(0, 4))
@@ -46,7 +48,7 @@ def non_finite(value, path, found):
 
 
 def main():
-    sim, data, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
+    sim, data, seconds = os.path.abspath(sys.argv[1]), sys.argv[2], float(sys.argv[3])
     flags = ["--duel"] if "--duel" in sys.argv else []
     seed = int(sys.argv[sys.argv.index("--seed") + 1]) if "--seed" in sys.argv else 1
     script = make_script(seconds, seed)
@@ -73,6 +75,8 @@ def main():
     if len(after_first_minute) >= 2 and after_first_minute[-1] > after_first_minute[0] + 2048:
         problems.append(f"memory grew from {after_first_minute[0]} KiB to {after_first_minute[-1]} KiB")
     last = dumps[-1]
+    if last["closed"] or last["wall"] < seconds:
+        problems.append(f"the game ended early, at wall {last['wall']}")
     print(f"soak{' --duel' if flags else ''}: {last['wall']:.0f} s of wall time, {last['frames']} frames, "
           f"rss {after_first_minute[0] if after_first_minute else '?'} -> {last['rss_kb']} KiB, "
           f"{last['emitters']} emitters attached at the end")
