@@ -3,7 +3,7 @@ ships against ships and ships against asteroids. All in the duel arena,
 whose asteroid field is fixed from one start to the next."""
 import unittest
 
-from zsim import Generator, f32, run, script, ship
+from zsim import APART, Generator, f32, run, script, ship
 
 # Asteroids of the duel field with nothing else near them.
 ROCK_SMALL = ([37, 0, 19], 9, 0.6)   # centre, index, contact radius
@@ -47,7 +47,7 @@ class ShotsOnShips(unittest.TestCase):
         # so they fly bunched; ship 2 is then put where they are and takes
         # all five in one contact pass, before any regeneration.
         follow = [198.9, 197.81, 196.73, 195.66]
-        states = run(script("set ship 1 pos 200 0 0", "set ship 2 pos 200 0 60", "frame 0.1 U",
+        states = run(script(APART, "frame 0.1 U",
                             [f"set ship 1 pos {x} 0 0\nframe 0.1 U" for x in follow],
                             "set ship 1 pos 200 0 30", "set ship 2 pos 194.57 0 0", "dump", "frame 0.001", "dump"),
                      duel=True)
@@ -74,7 +74,7 @@ class ShotsOnShips(unittest.TestCase):
         ]
         for S0, F0, S1, F1 in cases:
             with self.subTest(shield=S0, life=F0):
-                states = run(script("set ship 1 pos 200 0 0", "set ship 2 pos 200 0 60", "frame 0.125 U",
+                states = run(script(APART, "frame 0.125 U",
                                     "set ship 1 pos 200 0 30", "set ship 2 pos 198.625 0 0",
                                     f"set ship 2 Shield_Energy {S0}", f"set ship 2 life {F0}", "dump",
                                     "frame 0.000001", "dump"), duel=True)
@@ -87,7 +87,7 @@ class ShotsOnShips(unittest.TestCase):
 
     def test_own_shots_pass_through(self):
         # Ship 1 put onto its own shot: no hit.
-        (state,) = run(script("set ship 1 pos 200 0 0", "set ship 2 pos 200 0 60", "frame 0.125 U",
+        (state,) = run(script(APART, "frame 0.125 U",
                               "set ship 1 pos 198.625 0 0", "frame 0.125", "dump"), duel=True)
         self.assertGreater(state["shots"][0]["life"], 0)
         self.assertEqual(ship(state, 1)["Shield_Energy"], 35)

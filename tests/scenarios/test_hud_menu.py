@@ -2,9 +2,7 @@
 and the pilots' keys under both keyboard layouts."""
 import unittest
 
-from zsim import Generator, TYPE_VALUES, run, script, ship
-
-APART = ["set ship 1 pos 200 0 0", "set ship 2 pos 200 0 60"]
+from zsim import APART, Generator, TYPE_VALUES, run, script, ship
 
 
 class Hud(unittest.TestCase):

@@ -3,9 +3,8 @@
 import math
 import unittest
 
-from zsim import Generator, TYPE_VALUES, run, script, ship
+from zsim import BOTS_OFF, Generator, TYPE_VALUES, run, script, ship
 
-BOTS_OFF = ["set ship 3 AI_Active 0", "set ship 4 AI_Active 0", "set ship 5 AI_Active 0"]
 WINNER_TEXTS = ("Player1 is Win", "Player2 is Win", "is Draw!!!")
 
 

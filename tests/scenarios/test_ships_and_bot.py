@@ -3,9 +3,7 @@ steering, throttle, aim and random wander)."""
 import math
 import unittest
 
-from zsim import Generator, run, script, ship
-
-BOTS_OFF = ["set ship 3 AI_Active 0", "set ship 4 AI_Active 0", "set ship 5 AI_Active 0"]
+from zsim import BOTS_OFF, Generator, run, script, ship
 
 
 class Destruction(unittest.TestCase):

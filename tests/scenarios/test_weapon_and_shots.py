@@ -2,11 +2,7 @@
 end and fade-out of a shot."""
 import unittest
 
-from zsim import Generator, run, script, ship
-
-# Duel arena with ship 1 far out on the right, nose to -x, so its shots fly
-# through empty space; ship 2 well out of the line of fire.
-APART = ["set ship 1 pos 200 0 0", "set ship 2 pos 200 0 60"]
+from zsim import APART, Generator, run, script, ship
 
 
 class FireRate(unittest.TestCase):

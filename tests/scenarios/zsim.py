@@ -20,6 +20,12 @@ TYPE_VALUES = {
 }
 TYPE_VALUES[0] = TYPE_VALUES[1]
 
+# Duel arena set-up with ship 1 far out on the right, nose to -x, so its
+# shots fly through empty space, and ship 2 well out of their line.
+APART = ["set ship 1 pos 200 0 0", "set ship 2 pos 200 0 60"]
+# Full build set-up with the three bot ships left idle (they draw nothing).
+BOTS_OFF = ["set ship 3 AI_Active 0", "set ship 4 AI_Active 0", "set ship 5 AI_Active 0"]
+
 # Draws made by start-up: two ship types, (x, z, type) for ships 3 to 5 in
 # the full build, then six per asteroid.
 STARTUP_DRAWS = {False: 2 + 9 + 112 * 6, True: 2 + 112 * 6}
@@ -86,7 +92,3 @@ class Generator:
             self.random(2)
         return self
 
-
-def fresh_generator(duel=False):
-    """The generator as start-up leaves it."""
-    return Generator().skip(STARTUP_DRAWS[duel])
