@@ -16,11 +16,12 @@ void IntervalTimer::SetEnabled(bool on, double wall) {
 }
 
 bool IntervalTimer::FireIfDue(double wall, Messages& messages) {
-  if (!enabled_ || wall < NextDue()) return false;
-  // Skip to the latest tick at or before `wall`: one firing, however many
+  const double now = wall + kSameInstant;
+  if (!enabled_ || now < NextDue()) return false;
+  // Skip to the latest tick at or before now: one firing, however many
   // ticks were missed.
-  long k = static_cast<long>(std::floor((wall - start_) / interval_));
-  while (start_ + static_cast<double>(k + 1) * interval_ <= wall) ++k;
+  long k = static_cast<long>(std::floor((now - start_) / interval_));
+  while (start_ + static_cast<double>(k + 1) * interval_ <= now) ++k;
   ticks_ = k;
   Fire(messages);
   return true;

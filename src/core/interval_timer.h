@@ -12,6 +12,10 @@ class Messages;
 
 class IntervalTimer {
  public:
+  // Wall times this close are one instant: decimal intervals and frame
+  // steps do not add up exactly in binary.
+  static constexpr double kSameInstant = 1e-9;
+
   IntervalTimer(std::string name, double interval) : name_(std::move(name)), interval_(interval) {}
 
   const std::string& Name() const { return name_; }

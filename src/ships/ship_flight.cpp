@@ -120,7 +120,12 @@ void T_Spy::AsteroidContact(double deltaTime) {
     if (Shield_Energy <= 0.1f) life = static_cast<float>(life - 10 * deltaTime);
     V_last = Length3(V);
     const TVector4f P = GetPos_FB(offset);
-    V = (V + (P - centre) * 0.5f) * static_cast<float>(3 * deltaTime + 0.4 * static_cast<double>(V_last));
+    const TVector4f pushed =
+        (V + (P - centre) * 0.5f) * static_cast<float>(3 * deltaTime + 0.4 * static_cast<double>(V_last));
+    // The push grows with the square of the speed. At speeds no flight
+    // reaches it would overflow to an infinite or undefined velocity; the
+    // ship then keeps the one it has.
+    if (IsFinite(pushed)) V = pushed;
     if (Timer_SoundBoom.Time_ == 0) {
       Timer_SoundBoom.Time_ = 0.2;
       StartContactSound(*Model_, "GroundCollision.wav", 10);

@@ -110,7 +110,7 @@ void Runner::Run(double seconds, double fps) {
     const double timer_due = form_->NextTimerDue();
     const bool frames_on = form_->GLCadencer1->Enabled();
     const double due = std::min(timer_due, frames_on ? frame_due : INFINITY);
-    if (due > end) break;
+    if (due > end + IntervalTimer::kSameInstant) break;
     if (due > clock_.wall) clock_.wall = due;
     form_->FireDueTimers(clock_.wall);
     if (form_->GLCadencer1->Enabled() && frame_due <= clock_.wall) {
