@@ -137,8 +137,8 @@ void ShotsAgainstAsteroid(TForm1& form, const FreeFormProxy& rock) {
 }
 
 void LoseShieldThenLife(T_Spy& s) {
-  if (s.Shield_Energy >= 0.1f) s.Shield_Energy = s.Shield_Energy - 1;
-  if (s.Shield_Energy < 0.1f) s.life = s.life - 1;
+  if (s.Shield_Energy >= 0.1) s.Shield_Energy = s.Shield_Energy - 1;
+  if (s.Shield_Energy < 0.1) s.life = s.life - 1;
 }
 
 // Pairs of ships in contact, lower slot first. The lower ship is tested once

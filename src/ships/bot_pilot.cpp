@@ -49,7 +49,7 @@ void T_Spy::AI_Duit(float) {
     const TVector4f away = own_pos - target_pos;
     if (away.x != 0 || away.y != 0 || away.z != 0) {
       const TVector4f Dir_to_Bot = Normalized3(away);
-      if (Distance3(Model_->AbsoluteRight(), Dir_to_Bot) <= 0.3f) Weapon1_Fire();
+      if (Distance3(Model_->AbsoluteRight(), Dir_to_Bot) <= 0.3) Weapon1_Fire();
     }
   }
 

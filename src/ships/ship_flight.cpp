@@ -117,7 +117,8 @@ void T_Spy::AsteroidContact(double deltaTime) {
     std::snprintf(caption, sizeof caption, "Asteroid Collision\u2116:%d", n);
     form.Panel1_Caption = caption;
     Shield_Energy = static_cast<float>(Shield_Energy - 100 * deltaTime);
-    if (Shield_Energy <= 0.1f) life = static_cast<float>(life - 10 * deltaTime);
+    // Thresholds are decimal values: a single that rounds above 0.1 is above it.
+    if (Shield_Energy <= 0.1) life = static_cast<float>(life - 10 * deltaTime);
     V_last = Length3(V);
     const TVector4f P = GetPos_FB(offset);
     const TVector4f pushed =

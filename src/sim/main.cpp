@@ -12,12 +12,15 @@
 int main(int argc, char** argv) {
   zv::Build build = zv::Build::Full;
   std::string path = "-";
+  bool report_memory = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--duel") {
       build = zv::Build::Duel;
+    } else if (arg == "--report-memory") {
+      report_memory = true;
     } else if (arg == "--help" || arg == "-h") {
-      std::cout << "usage: zorvane-sim [--duel] [SCRIPT]\n";
+      std::cout << "usage: zorvane-sim [--duel] [--report-memory] [SCRIPT]\n";
       return 0;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       std::cerr << "zorvane-sim: unknown option " << arg << "\n";
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
   try {
     zv::AssimpMeshLoader meshes;
     zv::sim::Runner runner(build, meshes);
+    runner.report_memory = report_memory;
     for (const zv::sim::Command& c : script) runner.Execute(c, std::cout);
   } catch (const std::exception& e) {
     std::cerr << "zorvane-sim: " << e.what() << "\n";

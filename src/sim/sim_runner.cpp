@@ -77,7 +77,8 @@ void Runner::Execute(const Command& c, std::ostream& out) {
       break;
     case Op::Dump:
     case Op::DumpAsteroids:
-      out << DumpState({*form_, clock_, sounds_, messages_, form_->Closed()}, c.op == Op::DumpAsteroids) << '\n';
+      out << DumpState({*form_, clock_, sounds_, messages_, form_->Closed(), report_memory},
+                       c.op == Op::DumpAsteroids) << '\n';
       break;
   }
 }

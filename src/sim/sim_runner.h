@@ -21,6 +21,8 @@ class Runner {
 
   void Execute(const Command& c, std::ostream& out);
   TForm1& Form() { return *form_; }
+  // Dumps also carry the runner's resident memory (for soak runs).
+  bool report_memory = false;
 
  private:
   void Run(double seconds, double fps);

@@ -169,7 +169,7 @@ std::string DumpState(const DumpSources& src, bool with_asteroids) {
   src.messages.errors.clear();
   j.Key("urls").Int(f.urls_opened);
   j.Key("emitters").Int(CountEmitters(*f.arena->scene));
-  j.Key("rss_kb").Int(ResidentKiB());
+  if (src.report_memory) j.Key("rss_kb").Int(ResidentKiB());
 
   if (with_asteroids) {
     j.Key("asteroids").Open('[');

@@ -17,6 +17,7 @@ struct DumpSources {
   SoundRecorder& sounds;      // emptied by the dump
   MessageRecorder& messages;  // emptied by the dump
   bool closed;
+  bool report_memory;  // add the runner's resident memory (varies run to run)
 };
 
 std::string DumpState(const DumpSources& src, bool with_asteroids);

@@ -52,7 +52,7 @@ def main():
     flags = ["--duel"] if "--duel" in sys.argv else []
     seed = int(sys.argv[sys.argv.index("--seed") + 1]) if "--seed" in sys.argv else 1
     script = make_script(seconds, seed)
-    p = subprocess.run([sim, *flags, "-"], input=script, capture_output=True, text=True, cwd=data)
+    p = subprocess.run([sim, *flags, "--report-memory", "-"], input=script, capture_output=True, text=True, cwd=data)
     if p.returncode != 0:
         sys.exit(f"zorvane-sim failed ({p.returncode}): {p.stderr[-500:]}")
     dumps = [json.loads(line) for line in p.stdout.splitlines()]
