@@ -5,7 +5,7 @@ random menu use, then checks that nothing went wrong:
 no value is NaN or infinite, the pool indices stay in range, finished sound
 emitters are released, and memory stops growing after the first minute.
 
-usage: soak.py SIM DATA_DIR GAME_SECONDS [--duel] [--seed N]"""
+usage: soak.py SIM DATA_DIR GAME_SECONDS [--duel] [--seed N] [--no-memory-check]"""
 import json
 import os
 import random
@@ -72,7 +72,8 @@ def main():
         if d["errors"]:
             problems.append(f"error boxes: {d['errors'][:3]}")
     after_first_minute = [d["rss_kb"] for d in dumps if d["wall"] >= 60]
-    if len(after_first_minute) >= 2 and after_first_minute[-1] > after_first_minute[0] + 2048:
+    check_memory = "--no-memory-check" not in sys.argv
+    if check_memory and len(after_first_minute) >= 2 and after_first_minute[-1] > after_first_minute[0] + 2048:
         problems.append(f"memory grew from {after_first_minute[0]} KiB to {after_first_minute[-1]} KiB")
     last = dumps[-1]
     if last["closed"] or last["wall"] < seconds:
