@@ -1,6 +1,10 @@
 #include "asteroids/collisions.h"
 
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <span>
+#include <utility>
 
 #include "app/MainForm.h"
 #include "app/contact_sound.h"
@@ -52,24 +56,84 @@ void HitDamageSound(Node& at) {
   StartContactSound(at, name, 8);
 }
 
+// True when one of the ship's probes (ahead, behind, centre) is within reach
+// of the point.
+bool Touches(const T_Spy& ship, float probe, const TVector4f& point, float reach) {
+  return Distance3(ship.GetPos_FB(-probe), point) <= reach || Distance3(ship.GetPos_FB(probe), point) <= reach ||
+         Distance3(ship.Model_->AbsolutePosition(), point) <= reach;
+}
+
+// A point farther than `reach` along one axis is out of reach: the distance
+// is never shorter than one coordinate's difference, in floating point too.
+bool Beyond(const TVector4f& a, const TVector4f& b, float reach) {
+  return std::abs(a.x - b.x) > reach || std::abs(a.z - b.z) > reach || std::abs(a.y - b.y) > reach;
+}
+
+// Nothing moves while the asteroids run their handlers (ships move in their
+// own updates afterwards, shots when the pools are moved), so the geometry of
+// the contact passes is worked out once per frame, at the first asteroid's
+// call. Each call then only visits what touches, in the same order as a full
+// scan, with the same values, so the results are the same to the bit.
+class ContactGeometry {
+ public:
+  void RefreshFor(long frame) {
+    if (frame == frame_) return;
+    frame_ = frame;
+    for (size_t s = 0; s < 100; ++s) {
+      const T_X_Bullet& shot = QBulletsNucl.QBullets_[s];
+      live_[s] = shot.Damage_mass > 0;
+      if (live_[s]) shot_pos_[s] = shot.SpriteQ->AbsolutePosition();
+    }
+    pair_count_ = 0;
+    for (int i = 1; i <= 31; ++i) {
+      hit_count_[static_cast<size_t>(i)] = 0;
+      const T_Spy& a = SpyShips[static_cast<size_t>(i)];
+      if (!a.Model_) continue;
+      const TVector4f pa = a.Model_->AbsolutePosition();
+      for (int h = i + 1; h <= 31; ++h) {
+        const T_Spy& b = SpyShips[static_cast<size_t>(h)];
+        if (!b.Model_) continue;
+        const TVector4f pb = b.Model_->AbsolutePosition();
+        if (!Beyond(pa, pb, 2) && Touches(a, 0.8f, pb, 1)) pairs_[pair_count_++] = {i, h};
+      }
+      for (size_t s = 0; s < 100; ++s) {
+        if (!live_[s] || Beyond(pa, shot_pos_[s], 2)) continue;
+        if (Touches(a, 0.5f, shot_pos_[s], 1)) hits_[static_cast<size_t>(i)][hit_count_[static_cast<size_t>(i)]++] = s;
+      }
+    }
+  }
+
+  bool Live(size_t s) const { return live_[s]; }
+  const TVector4f& ShotPosition(size_t s) const { return shot_pos_[s]; }
+  std::span<const std::pair<int, int>> Pairs() const { return {pairs_.data(), pair_count_}; }
+  std::span<const size_t> HitsOn(int ship) const {
+    return {hits_[static_cast<size_t>(ship)].data(), hit_count_[static_cast<size_t>(ship)]};
+  }
+
+ private:
+  long frame_ = -1;
+  std::array<bool, 100> live_{};
+  std::array<TVector4f, 100> shot_pos_{};
+  std::array<std::pair<int, int>, 31 * 30 / 2> pairs_{};
+  size_t pair_count_ = 0;
+  std::array<std::array<size_t, 100>, 32> hits_{};
+  std::array<size_t, 32> hit_count_{};
+};
+
+ContactGeometry g_geometry;
+
 void ShotsAgainstAsteroid(TForm1& form, const FreeFormProxy& rock) {
   const TVector4f centre = rock.AbsolutePosition();
   const float reach = 2 * rock.Scale().x;
-  for (T_X_Bullet& shot : QBulletsNucl.QBullets_) {
-    if (!(shot.Damage_mass > 0)) continue;
-    const TVector4f at = shot.SpriteQ->AbsolutePosition();
-    if (!(Distance3(at, centre) <= reach)) continue;
+  for (size_t s = 0; s < 100; ++s) {
+    T_X_Bullet& shot = QBulletsNucl.QBullets_[s];
+    if (!g_geometry.Live(s) || !(shot.Damage_mass > 0)) continue;
+    const TVector4f& at = g_geometry.ShotPosition(s);
+    if (Beyond(at, centre, reach) || !(Distance3(at, centre) <= reach)) continue;
     shot.Bullet_Destroyd();
     MakeBurst(form, kAsteroidImpact, Random(15) + 6, at, {});
     HitDamageSound(*shot.SpriteQ);
   }
-}
-
-// True when one of ship i's probes (ahead, behind, centre) is within reach of
-// the point.
-bool Touches(const T_Spy& ship, float probe, const TVector4f& point, float reach) {
-  return Distance3(ship.GetPos_FB(-probe), point) <= reach || Distance3(ship.GetPos_FB(probe), point) <= reach ||
-         Distance3(ship.Model_->AbsolutePosition(), point) <= reach;
 }
 
 void LoseShieldThenLife(T_Spy& s) {
@@ -77,30 +141,34 @@ void LoseShieldThenLife(T_Spy& s) {
   if (s.Shield_Energy < 0.1f) s.life = s.life - 1;
 }
 
+// Pairs of ships in contact, lower slot first. The lower ship is tested once
+// before its pairs, the higher one for each pair.
 void ShipPairs(TForm1& form, double deltaTime) {
-  for (int i = 1; i <= 31; ++i) {
+  int current = 0;
+  bool current_takes_part = false;
+  for (const auto& [i, h] : g_geometry.Pairs()) {
     T_Spy& a = SpyShips[static_cast<size_t>(i)];
-    if (!TakesPart(a)) continue;
-    for (int h = i + 1; h <= 31; ++h) {
-      T_Spy& b = SpyShips[static_cast<size_t>(h)];
-      if (!TakesPart(b)) continue;
-      const TVector4f pa = a.Model_->AbsolutePosition();
-      const TVector4f pb = b.Model_->AbsolutePosition();
-      if (!Touches(a, 0.8f, pb, 1)) continue;
-      // Push apart; two ships on exactly the same spot have no direction
-      // to be pushed in and keep their velocities.
-      const TVector4f apart = pb - pa;
-      if (apart.x != 0 || apart.y != 0 || apart.z != 0) {
-        const float dt = static_cast<float>(deltaTime);
-        b.V = Normalized3(apart) * dt;
-        a.V = Normalized3(pa - pb) * dt;
-      }
-      LoseShieldThenLife(b);
-      LoseShieldThenLife(a);
-      if (form.Timer_SoundBoom.Time_ == 0) {
-        StartContactSound(*b.Model_, "uderzenie w metal 2.wav", 10);
-        form.Timer_SoundBoom.Time_ = 0.1;
-      }
+    T_Spy& b = SpyShips[static_cast<size_t>(h)];
+    if (i != current) {
+      current = i;
+      current_takes_part = TakesPart(a);
+    }
+    if (!current_takes_part || !TakesPart(b)) continue;
+    const TVector4f pa = a.Model_->AbsolutePosition();
+    const TVector4f pb = b.Model_->AbsolutePosition();
+    // Push apart; two ships on exactly the same spot have no direction to be
+    // pushed in and keep their velocities.
+    const TVector4f apart = pb - pa;
+    if (apart.x != 0 || apart.y != 0 || apart.z != 0) {
+      const float dt = static_cast<float>(deltaTime);
+      b.V = Normalized3(apart) * dt;
+      a.V = Normalized3(pa - pb) * dt;
+    }
+    LoseShieldThenLife(b);
+    LoseShieldThenLife(a);
+    if (form.Timer_SoundBoom.Time_ == 0) {
+      StartContactSound(*b.Model_, "uderzenie w metal 2.wav", 10);
+      form.Timer_SoundBoom.Time_ = 0.1;
     }
   }
 }
@@ -127,12 +195,13 @@ void Damage(T_Spy& ship, double D) {
 void ShotsAgainstShips(TForm1& form) {
   for (int j = 1; j <= 31; ++j) {
     T_Spy& ship = SpyShips[static_cast<size_t>(j)];
-    if (!TakesPart(ship)) continue;
-    for (T_X_Bullet& shot : QBulletsNucl.QBullets_) {
+    const auto hits = g_geometry.HitsOn(j);
+    if (hits.empty() || !TakesPart(ship)) continue;
+    for (const size_t s : hits) {
+      T_X_Bullet& shot = QBulletsNucl.QBullets_[s];
       if (!(shot.Damage_mass > 0)) continue;
       if (shot.NamePlayer_Bullet == ship.GetName()) continue;
-      const TVector4f at = shot.SpriteQ->AbsolutePosition();
-      if (!Touches(ship, 0.5f, at, 1)) continue;
+      const TVector4f at = g_geometry.ShotPosition(s);
 
       Damage(ship, shot.Damage_mass);
       shot.Bullet_Destroyd();
@@ -157,6 +226,7 @@ void ShotsAgainstShips(TForm1& form) {
 }  // namespace
 
 void RunContactPasses(TForm1& form, FreeFormProxy& Sender, double deltaTime) {
+  g_geometry.RefreshFor(form.GLCadencer1->Frames());
   ShotsAgainstAsteroid(form, Sender);
   ShipPairs(form, deltaTime);
   ShotsAgainstShips(form);

@@ -53,6 +53,16 @@ void Node::TransformChanged() {
   for (auto& c : children_) c->TransformChanged();
 }
 
+void Node::SetPosition(float x, float y, float z) {
+  position_ = {x, y, z, 1.0f};
+  TransformChanged();
+}
+
+void Node::SetScale(float x, float y, float z) {
+  scale_ = {x, y, z, 0.0f};
+  TransformChanged();
+}
+
 void Node::SetPositionCoordinate(int i, float v) {
   (i == 0 ? position_.x : i == 1 ? position_.y : position_.z) = v;
   TransformChanged();

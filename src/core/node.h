@@ -74,8 +74,9 @@ class Node {
 
   // Local transform, relative to the parent.
   const TVector4f& Position() const { return position_; }
-  void SetPosition(const TVector4f& p) { position_ = {p.x, p.y, p.z, 1.0f}; }
-  void SetPosition(float x, float y, float z) { position_ = {x, y, z, 1.0f}; }
+  // Stores x, y, z and forces w to 1.
+  void SetPosition(const TVector4f& p) { SetPosition(p.x, p.y, p.z); }
+  void SetPosition(float x, float y, float z);
   void SetPositionCoordinate(int i, float v);
   const TVector4f& Direction() const { return direction_; }
   // Normalises the direction (a zero vector becomes (0, 0, 1)) and re-derives
@@ -84,7 +85,7 @@ class Node {
   const TVector4f& Up() const { return up_; }
   void SetUp(const TVector4f& u);
   const TVector4f& Scale() const { return scale_; }
-  void SetScale(float x, float y, float z) { scale_ = {x, y, z, 0.0f}; }
+  void SetScale(float x, float y, float z);
   void SetScaleCoordinate(int i, float v);
 
   // Turns about the node's own direction (Roll), right axis (Pitch) or up

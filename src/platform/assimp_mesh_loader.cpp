@@ -59,16 +59,16 @@ void CollectParts(const aiScene& scene, const aiNode& node, const aiMatrix4x4& p
 
 std::shared_ptr<const MeshData> AssimpMeshLoader::Load(const std::string& path) {
   Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFile(
-      path, aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices |
-                aiProcess_SortByPType | aiProcess_ValidateDataStructure);
+  const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_GenSmoothNormals |
+                                                     aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
+                                                     aiProcess_ValidateDataStructure);
   if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mRootNode == nullptr) {
     throw std::runtime_error("cannot load model " + path + ": " + importer.GetErrorString());
   }
-  // The importer turns z-up formats such as 3DS to y up (and applies the
-  // file's master scale) in the root node's transform. The game places its
-  // models in the file's own axes, so that transform is left out and only
-  // the file's own node transforms below it apply.
+  // The importer's 3DS reader makes a root node of its own whose transform
+  // turns the file's z-up axes to y up and applies the file's master scale.
+  // The game places its models in the file's own axes, so only the node
+  // transforms below the root apply.
   auto data = std::make_shared<MeshData>();
   for (unsigned i = 0; i < scene->mRootNode->mNumChildren; ++i) {
     CollectParts(*scene, *scene->mRootNode->mChildren[i], aiMatrix4x4(), *data);

@@ -1,6 +1,7 @@
 // A ship's per-frame update: bot decision, regeneration, camera pull,
 // damping, the pilots' keys, exhaust trail, engine sound, turn and move, and
 // the contact with the asteroids.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -92,16 +93,24 @@ void T_Spy::procces_Player1(Node&, double deltaTime, double) {
 
 void T_Spy::AsteroidContact(double deltaTime) {
   TForm1& form = *Form1;
+  const TVector4f centre_of_ship = Model_->AbsolutePosition();
+  const TVector4f ahead = GetPos_FB(-0.8f);
+  const TVector4f behind = GetPos_FB(0.8f);
   for (int n = 0; n < static_cast<int>(Asteroids.size()); ++n) {
     const FreeFormProxy* rock = Asteroids[static_cast<size_t>(n)];
     if (!rock) continue;
     const float r = 2 * rock->Scale().x;
     const TVector4f centre = rock->AbsolutePosition();
+    // The probes lie within 0.8 of the ship's centre: a rock farther than
+    // r + 1 along one axis touches none of them.
+    if (std::abs(centre.x - centre_of_ship.x) > r + 1 || std::abs(centre.z - centre_of_ship.z) > r + 1 ||
+        std::abs(centre.y - centre_of_ship.y) > r + 1)
+      continue;
     // The last probe that touches wins: ahead, behind, centre.
     float offset = -999;
-    if (Distance3(centre, GetPos_FB(-0.8f)) <= r) offset = -0.8f;
-    if (Distance3(centre, GetPos_FB(0.8f)) <= r) offset = 0.8f;
-    if (Distance3(centre, Model_->AbsolutePosition()) <= r) offset = 0;
+    if (Distance3(centre, ahead) <= r) offset = -0.8f;
+    if (Distance3(centre, behind) <= r) offset = 0.8f;
+    if (Distance3(centre, centre_of_ship) <= r) offset = 0;
     if (offset == -999) continue;
 
     char caption[48];

@@ -47,7 +47,11 @@ const ShipType* FindShipType(int32_t type_) {
 void T_Spy::Create_Player1(TVector4f pos, int32_t type_, int32_t Num_Player) {
   TForm1& form = *Form1;
   if (form.build == Build::Full) AI_Active = true;
-  if (!Model_) Model_ = form.World->AddNewChild<FreeFormNode>("Spy" + std::to_string(Num_Player));
+  if (!Model_) {
+    Model_ = form.World->AddNewChild<FreeFormNode>("Spy" + std::to_string(Num_Player));
+    // Room for the sounds a busy ship overlaps, so frames need no allocation.
+    Model_->emitters.reserve(64);
+  }
   Model_->material_library = form.GLMaterialLibrary1;
   Model_->SetDirection(MakeVector(0, 1, 0));
   Model_->SetScale(0.2f, 0.2f, 0.2f);

@@ -25,7 +25,10 @@ FreeFormNode* MakeMaster(Node& Link, std::string_view material) {
 void T_X_Bullet::Bullet_Create(Node& Link, std::string_view TextureFileName, std::string_view NamePlayer_Bullet_,
                                float Scale_, std::string_view sprite_name) {
   NamePlayer_Bullet.assign(NamePlayer_Bullet_);
-  if (!SpriteQ) SpriteQ = Link.AddNewChild<SpriteNode>(std::string(sprite_name));
+  if (!SpriteQ) {
+    SpriteQ = Link.AddNewChild<SpriteNode>(std::string(sprite_name));
+    SpriteQ->emitters.reserve(4);  // impact sounds overlap at most a few times
+  }
   if (!DummyQ) DummyQ = Link.AddNewChild<DummyCube>();
   if (!Model3D_q) Model3D_q = Link.AddNewChild<FreeFormNode>();
   time_Delay.Delta_Time_Save = 0;

@@ -24,14 +24,14 @@ struct Sphere {
 Sphere Icosphere(int subdivisions) {
   const double t = (1.0 + std::sqrt(5.0)) / 2.0;
   Sphere s;
-  for (const Vec3& p : {Vec3{-1, t, 0}, Vec3{1, t, 0}, Vec3{-1, -t, 0}, Vec3{1, -t, 0}, Vec3{0, -1, t},
-                        Vec3{0, 1, t}, Vec3{0, -1, -t}, Vec3{0, 1, -t}, Vec3{t, 0, -1}, Vec3{t, 0, 1},
-                        Vec3{-t, 0, -1}, Vec3{-t, 0, 1}}) {
+  for (const Vec3& p :
+       {Vec3{-1, t, 0}, Vec3{1, t, 0}, Vec3{-1, -t, 0}, Vec3{1, -t, 0}, Vec3{0, -1, t}, Vec3{0, 1, t},
+        Vec3{0, -1, -t}, Vec3{0, 1, -t}, Vec3{t, 0, -1}, Vec3{t, 0, 1}, Vec3{-t, 0, -1}, Vec3{-t, 0, 1}}) {
     s.points.push_back(Normalized(p));
   }
-  s.triangles = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                 {11, 10, 2}, {10, 7, 6}, {7, 1, 8},   {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                 {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+  s.triangles = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                 {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                 {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
   for (int level = 0; level < subdivisions; ++level) {
     std::map<std::pair<int, int>, int> midpoints;
     const auto midpoint = [&](int a, int b) {
@@ -58,17 +58,19 @@ Sphere Icosphere(int subdivisions) {
 // detail describe the same rock.
 double RockRadius(const Vec3& d) {
   static const std::array<std::pair<Vec3, double>, 5> kCraters = {{{Normalized({0.6, 0.5, 0.62}), 0.42},
-                                                                    {Normalized({-0.7, 0.2, -0.3}), 0.35},
-                                                                    {Normalized({0.1, -0.9, 0.2}), 0.5},
-                                                                    {Normalized({-0.2, 0.6, -0.75}), 0.3},
-                                                                    {Normalized({0.8, -0.3, -0.5}), 0.28}}};
+                                                                   {Normalized({-0.7, 0.2, -0.3}), 0.35},
+                                                                   {Normalized({0.1, -0.9, 0.2}), 0.5},
+                                                                   {Normalized({-0.2, 0.6, -0.75}), 0.3},
+                                                                   {Normalized({0.8, -0.3, -0.5}), 0.28}}};
   const Vec3 stretched = {d.x * 1.18, d.y * 0.95, d.z * 0.88};
   double r = std::sqrt(Dot(stretched, stretched));
   r *= 1.0 + 0.22 * Fbm3(d.x * 1.3 + 3.1, d.y * 1.3 - 1.7, d.z * 1.3 + 0.4, 5, kShapeSeed);
   for (const auto& [centre, size] : kCraters) {
     const double angle = std::acos(std::clamp(Dot(d, centre), -1.0, 1.0));
     const double k = angle / size;
-    if (k < 1.3) r *= 1.0 - 0.12 * (1.0 - k * k) + (k > 0.85 ? 0.05 * std::sin((k - 0.85) / 0.45 * std::numbers::pi) : 0);
+    if (k < 1.3)
+      r *=
+          1.0 - 0.12 * (1.0 - k * k) + (k > 0.85 ? 0.05 * std::sin((k - 0.85) / 0.45 * std::numbers::pi) : 0);
   }
   return r;
 }

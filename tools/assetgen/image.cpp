@@ -10,19 +10,25 @@
 
 namespace zv::gen {
 
-Color Mix(const Color& a, const Color& b, double t) { return a * (1.0 - t) + b * t; }
+Color Mix(const Color& a, const Color& b, double t) {
+  return a * (1.0 - t) + b * t;
+}
 
 Image::Image(int width, int height)
     : width_(width), height_(height), rgb_(static_cast<size_t>(width) * height), alpha_(rgb_.size(), 1.0) {}
 
-Color Image::Get(int x, int y) const { return rgb_[Index(x, y)]; }
+Color Image::Get(int x, int y) const {
+  return rgb_[Index(x, y)];
+}
 
 void Image::Set(int x, int y, const Color& c, double alpha) {
   rgb_[Index(x, y)] = c;
   alpha_[Index(x, y)] = alpha;
 }
 
-void Image::Add(int x, int y, const Color& c) { rgb_[Index(x, y)] = rgb_[Index(x, y)] + c; }
+void Image::Add(int x, int y, const Color& c) {
+  rgb_[Index(x, y)] = rgb_[Index(x, y)] + c;
+}
 
 void Image::Blend(int x, int y, const Color& c, double coverage) {
   rgb_[Index(x, y)] = Mix(rgb_[Index(x, y)], c, std::clamp(coverage, 0.0, 1.0));
@@ -30,8 +36,10 @@ void Image::Blend(int x, int y, const Color& c, double coverage) {
 
 void Image::AddGlow(double cx, double cy, double radius, const Color& c) {
   const int reach = static_cast<int>(std::ceil(radius * 3.0));
-  const int x0 = std::max(0, static_cast<int>(cx) - reach), x1 = std::min(width_ - 1, static_cast<int>(cx) + reach);
-  const int y0 = std::max(0, static_cast<int>(cy) - reach), y1 = std::min(height_ - 1, static_cast<int>(cy) + reach);
+  const int x0 = std::max(0, static_cast<int>(cx) - reach),
+            x1 = std::min(width_ - 1, static_cast<int>(cx) + reach);
+  const int y0 = std::max(0, static_cast<int>(cy) - reach),
+            y1 = std::min(height_ - 1, static_cast<int>(cy) + reach);
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       const double dx = (x + 0.5 - cx) / radius, dy = (y + 0.5 - cy) / radius;
@@ -59,7 +67,9 @@ void Image::DrawLine(double x0, double y0, double x1, double y1, double half_wid
   }
 }
 
-uint8_t ToByte(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+uint8_t ToByte(double v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
 
 namespace {
 
@@ -124,8 +134,8 @@ std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
   std::vector<uint8_t> out;
   const auto append = [](void* context, void* data, int size) {
     auto* bytes = static_cast<const uint8_t*>(data);
-    static_cast<std::vector<uint8_t>*>(context)->insert(static_cast<std::vector<uint8_t>*>(context)->end(), bytes,
-                                                         bytes + size);
+    static_cast<std::vector<uint8_t>*>(context)->insert(static_cast<std::vector<uint8_t>*>(context)->end(),
+                                                        bytes, bytes + size);
   };
   stbi_write_jpg_to_func(append, &out, image.width(), image.height(), 3, rgb.data(), quality);
   return out;

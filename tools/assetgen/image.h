@@ -12,8 +12,12 @@ struct Color {
   double r = 0, g = 0, b = 0;
 };
 
-inline Color operator*(const Color& c, double s) { return {c.r * s, c.g * s, c.b * s}; }
-inline Color operator+(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+inline Color operator*(const Color& c, double s) {
+  return {c.r * s, c.g * s, c.b * s};
+}
+inline Color operator+(const Color& a, const Color& b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
 Color Mix(const Color& a, const Color& b, double t);
 
 class Image {

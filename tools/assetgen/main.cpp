@@ -26,7 +26,8 @@ using zv::gen::NamedFile;
 void Write(const fs::path& folder, const NamedFile& file) {
   const fs::path path = folder / file.name;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+  out.write(reinterpret_cast<const char*>(file.bytes.data()),
+            static_cast<std::streamsize>(file.bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
@@ -34,7 +35,8 @@ void WriteModels(const fs::path& folder) {
   for (int type = 1; type <= zv::gen::kShipTypes; ++type) {
     const zv::gen::Mesh ship = zv::gen::BuildShip(type);
     Write(folder, {ship.object_name + ".3ds", zv::gen::Encode3ds(ship)});
-    Write(folder, {ship.texture_file, zv::gen::EncodeJpeg(zv::gen::PaintShipHull(type), zv::gen::kJpegQuality)});
+    Write(folder,
+          {ship.texture_file, zv::gen::EncodeJpeg(zv::gen::PaintShipHull(type), zv::gen::kJpegQuality)});
   }
   Write(folder, {"Asteroid1.3ds", zv::gen::Encode3ds(zv::gen::BuildAsteroid("Asteroid1", 2))});
   Write(folder, {"Asteroid2.3ds", zv::gen::Encode3ds(zv::gen::BuildAsteroid("Asteroid2", 4))});

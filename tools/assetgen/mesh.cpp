@@ -44,9 +44,7 @@ class ChunkWriter {
     U16(static_cast<uint16_t>(v));
     U16(static_cast<uint16_t>(v >> 16));
   }
-  void F32(double v) {
-    U32(std::bit_cast<uint32_t>(static_cast<float>(v)));
-  }
+  void F32(double v) { U32(std::bit_cast<uint32_t>(static_cast<float>(v))); }
   void Text(const std::string& s) {
     for (char c : s) U8(static_cast<uint8_t>(c));
     U8(0);

@@ -15,10 +15,18 @@ struct Vec3 {
   double x = 0, y = 0, z = 0;
 };
 
-inline Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(const Vec3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-inline double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 operator+(const Vec3& a, const Vec3& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(const Vec3& a, const Vec3& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(const Vec3& a, double s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+inline double Dot(const Vec3& a, const Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vec3 Cross(const Vec3& a, const Vec3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -39,7 +47,9 @@ struct Mesh {
   std::vector<Face> faces;
 
   uint16_t AddVertex(const Vec3& p, double u = 0.0, double v = 0.0);
-  void AddTriangle(uint16_t a, uint16_t b, uint16_t c, uint32_t smoothing) { faces.push_back({{a, b, c}, smoothing}); }
+  void AddTriangle(uint16_t a, uint16_t b, uint16_t c, uint32_t smoothing) {
+    faces.push_back({{a, b, c}, smoothing});
+  }
 };
 
 // The mesh as a 3DS file: one object, one textured material.

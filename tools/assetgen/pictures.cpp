@@ -39,9 +39,10 @@ Image PaintOrangeGlow() {
 
 Image PaintBlueSpark() {
   return PaintCentred(32, [](double dx, double dy, double d) {
-    const double rays = std::exp(-dx * dx * 180.0 - std::fabs(dy) * 3.5) + std::exp(-dy * dy * 180.0 - std::fabs(dx) * 3.5);
-    return Color{1.0, 1.0, 1.0} * std::exp(-d * d * 45.0) + Color{0.25, 0.45, 1.0} * std::exp(-d * d * 7.0) * 0.8 +
-           Color{0.6, 0.75, 1.0} * (rays * 0.7);
+    const double rays =
+        std::exp(-dx * dx * 180.0 - std::fabs(dy) * 3.5) + std::exp(-dy * dy * 180.0 - std::fabs(dx) * 3.5);
+    return Color{1.0, 1.0, 1.0} * std::exp(-d * d * 45.0) +
+           Color{0.25, 0.45, 1.0} * std::exp(-d * d * 7.0) * 0.8 + Color{0.6, 0.75, 1.0} * (rays * 0.7);
   });
 }
 
@@ -120,7 +121,8 @@ Image PaintHudBar(int width, int height, const std::function<Color(double, doubl
 Image PaintLifeBar() {
   return PaintHudBar(60, 24, [](double u, double v) {
     const double across = (v - 0.5) / 0.28;
-    const double g = std::exp(-across * across) * (1.0 - SmoothStep(0.9, 1.0, std::fabs(u - 0.5) * 2.0) * 0.5);
+    const double g =
+        std::exp(-across * across) * (1.0 - SmoothStep(0.9, 1.0, std::fabs(u - 0.5) * 2.0) * 0.5);
     return Color{1.0, 0.85, 0.1} * g + Color{1.0, 1.0, 0.7} * std::pow(g, 4.0) * 0.6;
   });
 }
@@ -144,7 +146,8 @@ Image PaintAmmoCell() {
     for (int x = 0; x < img.width(); ++x) {
       // Signed distance to a rounded rectangle inset from the border.
       const double px = std::fabs(x + 0.5 - 11.0) - 6.5, py = std::fabs(y + 0.5 - 28.5) - 23.0;
-      const double outside = std::hypot(std::max(px, 0.0), std::max(py, 0.0)) + std::min(std::max(px, py), 0.0) - 2.5;
+      const double outside =
+          std::hypot(std::max(px, 0.0), std::max(py, 0.0)) + std::min(std::max(px, py), 0.0) - 2.5;
       const double cover = std::clamp(0.5 - outside, 0.0, 1.0);
       if (cover <= 0.0) continue;
       const double core = std::exp(-std::pow((x + 0.5 - 11.0) / 5.0, 2.0));
@@ -170,13 +173,20 @@ Image PaintFuelBar() {
 using Stroke = std::vector<std::pair<double, double>>;
 std::vector<Stroke> LetterStrokes(char letter) {
   switch (letter) {
-    case 'Z': return {{{0, 0}, {4, 0}, {0, 6}, {4, 6}}};
-    case 'O': return {{{1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}}};
-    case 'R': return {{{0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}}, {{2, 3}, {4, 6}}};
-    case 'V': return {{{0, 0}, {2, 6}, {4, 0}}};
-    case 'A': return {{{0, 6}, {2, 0}, {4, 6}}, {{0.8, 4}, {3.2, 4}}};
-    case 'N': return {{{0, 6}, {0, 0}, {4, 6}, {4, 0}}};
-    case 'E': return {{{4, 0}, {0, 0}, {0, 6}, {4, 6}}, {{0, 3}, {3, 3}}};
+    case 'Z':
+      return {{{0, 0}, {4, 0}, {0, 6}, {4, 6}}};
+    case 'O':
+      return {{{1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}}};
+    case 'R':
+      return {{{0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}}, {{2, 3}, {4, 6}}};
+    case 'V':
+      return {{{0, 0}, {2, 6}, {4, 0}}};
+    case 'A':
+      return {{{0, 6}, {2, 0}, {4, 6}}, {{0.8, 4}, {3.2, 4}}};
+    case 'N':
+      return {{{0, 6}, {0, 0}, {4, 6}, {4, 0}}};
+    case 'E':
+      return {{{4, 0}, {0, 0}, {0, 6}, {4, 6}}, {{0, 3}, {3, 3}}};
   }
   return {};
 }
@@ -190,7 +200,8 @@ void DrawTitle(Image& img, const char* text, double left, double top, double uni
           const double ax = x + s[i].first * unit, ay = top + s[i].second * unit;
           const double bx = x + s[i + 1].first * unit, by = top + s[i + 1].second * unit;
           if (pass == 0) {
-            for (double t = 0; t <= 1.0; t += 0.1) img.AddGlow(ax + (bx - ax) * t, ay + (by - ay) * t, 3.0, colour * 0.06);
+            for (double t = 0; t <= 1.0; t += 0.1)
+              img.AddGlow(ax + (bx - ax) * t, ay + (by - ay) * t, 3.0, colour * 0.06);
           } else {
             img.DrawLine(ax, ay, bx, by, unit * 0.32, colour);
           }
@@ -203,7 +214,8 @@ void DrawTitle(Image& img, const char* text, double left, double top, double uni
 Image PaintMenuTitle() {
   Image img(170, 234);
   Rng rng(701);
-  for (int i = 0; i < 60; ++i) img.AddGlow(rng.Range(0, 170), rng.Range(0, 234), 0.5, Color{0.8, 0.85, 1.0} * rng.Range(0.2, 0.8));
+  for (int i = 0; i < 60; ++i)
+    img.AddGlow(rng.Range(0, 170), rng.Range(0, 234), 0.5, Color{0.8, 0.85, 1.0} * rng.Range(0.2, 0.8));
   DrawTitle(img, "ZORVANE", 11.0, 14.0, 4.0, {1.0, 0.72, 0.2});
   img.AddGlow(85, 214, 9.0, {0.35, 0.55, 1.0});  // engine glow behind the tail
   DrawShipFromAbove(img, BuildShip(1), PaintShipHull(1), 20, 60, 150, 220);
@@ -218,7 +230,8 @@ Image PaintIcon() {
       const double d = std::hypot(x + 0.5 - 57.0, y + 0.5 - 51.0);
       const double cover = std::clamp(49.5 - d, 0.0, 1.0);
       const double rim = std::exp(-std::pow((d - 46.0) / 1.8, 2.0));
-      const Color c = Mix(Color{0.03, 0.05, 0.16}, Color{0.02, 0.02, 0.06}, d / 50.0) + Color{1.0, 0.65, 0.2} * rim;
+      const Color c =
+          Mix(Color{0.03, 0.05, 0.16}, Color{0.02, 0.02, 0.06}, d / 50.0) + Color{1.0, 0.65, 0.2} * rim;
       img.Set(x, y, cover > 0.0 ? c : Color{}, cover);  // fully transparent pixels stay black
     }
   }
@@ -236,18 +249,21 @@ Image PaintRock() {
     double x, y, r;
   };
   std::vector<Pit> pits;
-  for (int i = 0; i < 40; ++i) pits.push_back({rng.Range(0, kSize), rng.Range(0, kSize), rng.Range(3.0, 14.0)});
+  for (int i = 0; i < 40; ++i)
+    pits.push_back({rng.Range(0, kSize), rng.Range(0, kSize), rng.Range(3.0, 14.0)});
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       const double u = (x + 0.5) / kSize * 8.0, v = (y + 0.5) / kSize * 8.0;
       double level = 0.47 + 0.22 * Fbm2(u, v, 6, 8, 802);
       // Cracks: thin dark valleys where a second noise crosses zero.
       const double crack = std::fabs(Fbm2(u * 0.5 + 0.3, v * 0.5, 4, 4, 803));
-      level *= 0.65 + 0.35 * SmoothStep(0.0, 0.06, crack);
+      level *= 0.78 + 0.22 * SmoothStep(0.0, 0.035, crack);
       for (const Pit& p : pits) {
         const double k = std::hypot(TorusDelta(x + 0.5, p.x, kSize), TorusDelta(y + 0.5, p.y, kSize)) / p.r;
-        if (k < 1.0) level *= 0.8 + 0.2 * k * k;                        // dished floor
-        else if (k < 1.3) level *= 1.0 + 0.12 * std::sin((k - 1.0) / 0.3 * 3.14159265358979);  // raised rim
+        if (k < 1.0)
+          level *= 0.8 + 0.2 * k * k;  // dished floor
+        else if (k < 1.3)
+          level *= 1.0 + 0.12 * std::sin((k - 1.0) / 0.3 * 3.14159265358979);  // raised rim
       }
       const double grain = 0.04 * ValueNoise2(x * 0.9, y * 0.9, 0, 804);
       img.Set(x, y, Color{1.0, 0.97, 0.93} * std::clamp(level + grain, 0.0, 1.0));

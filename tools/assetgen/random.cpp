@@ -24,8 +24,12 @@ double LatticeValue(int32_t x, int32_t y, int32_t z, uint32_t seed) {
   return HashLattice(x, y, z, seed) * (2.0 / 4294967295.0) - 1.0;
 }
 
-double Smooth(double t) { return t * t * (3.0 - 2.0 * t); }
-double Lerp(double a, double b, double t) { return a + (b - a) * t; }
+double Smooth(double t) {
+  return t * t * (3.0 - 2.0 * t);
+}
+double Lerp(double a, double b, double t) {
+  return a + (b - a) * t;
+}
 
 int32_t Wrap(int32_t v, int period) {
   if (period <= 0) return v;

@@ -65,8 +65,9 @@ void DrawShipFromAbove(Image& target, const Mesh& mesh, const Image& hull, doubl
         const auto& ua = mesh.uvs[f.v[0]];
         const auto& ub = mesh.uvs[f.v[1]];
         const auto& uc = mesh.uvs[f.v[2]];
-        colour[i] = SampleHull(hull, w0 * ua[0] + w1 * ub[0] + w2 * uc[0], w0 * ua[1] + w1 * ub[1] + w2 * uc[1]) *
-                    shade;
+        colour[i] =
+            SampleHull(hull, w0 * ua[0] + w1 * ub[0] + w2 * uc[0], w0 * ua[1] + w1 * ub[1] + w2 * uc[1]) *
+            shade;
       }
     }
   }

@@ -7,11 +7,14 @@
 namespace zv::gen {
 namespace {
 
-double SignedPow(double v, double e) { return std::copysign(std::pow(std::fabs(v), e), v); }
+double SignedPow(double v, double e) {
+  return std::copysign(std::pow(std::fabs(v), e), v);
+}
 
 }  // namespace
 
-void AddLoft(Mesh& mesh, const std::vector<Section>& sections, int sides, double boxiness, uint32_t smoothing) {
+void AddLoft(Mesh& mesh, const std::vector<Section>& sections, int sides, double boxiness,
+             uint32_t smoothing) {
   // rings[i][k]: vertex k of section i; a tip section repeats one vertex.
   std::vector<std::vector<uint16_t>> rings;
   for (const Section& s : sections) {

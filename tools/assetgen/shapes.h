@@ -20,7 +20,8 @@ struct Section {
 // A closed body through the sections, which must run toward +x. A section of
 // zero size becomes a pointed tip. boxiness 1 gives ellipses, smaller values
 // squarer sections.
-void AddLoft(Mesh& mesh, const std::vector<Section>& sections, int sides, double boxiness, uint32_t smoothing);
+void AddLoft(Mesh& mesh, const std::vector<Section>& sections, int sides, double boxiness,
+             uint32_t smoothing);
 
 // A point of a slab's outline with the slab's bottom and top height there.
 struct SlabPoint {

@@ -14,8 +14,9 @@ constexpr uint32_t kBodySmoothing = 1;
 constexpr uint32_t kPodSmoothing = 2;
 
 // A wing or fin outline for the +y side, counter-clockwise from above.
-std::vector<SlabPoint> Wing(double root_front, double root_rear, double root_y, double tip_front, double tip_rear,
-                            double tip_y, double root_thickness, double tip_thickness, double z = 0.0) {
+std::vector<SlabPoint> Wing(double root_front, double root_rear, double root_y, double tip_front,
+                            double tip_rear, double tip_y, double root_thickness, double tip_thickness,
+                            double z = 0.0) {
   return {{root_front, root_y, z - root_thickness, z + root_thickness},
           {root_rear, root_y, z - root_thickness * 0.6, z + root_thickness * 0.6},
           {tip_rear, tip_y, z - tip_thickness, z + tip_thickness},
@@ -63,7 +64,11 @@ void BuildAllRounder(Mesh& m) {
            {4.5, 0.75, 0.5},
            {5.0, 0.6, 0.4}},
           12, 0.7, kBodySmoothing);
-  AddLoft(m, {{-2.6, 0.0, 0.0, 0, 0.45}, {-1.8, 0.32, 0.3, 0, 0.5}, {-0.2, 0.34, 0.3, 0, 0.5}, {0.6, 0.0, 0.0, 0, 0.45}},
+  AddLoft(m,
+          {{-2.6, 0.0, 0.0, 0, 0.45},
+           {-1.8, 0.32, 0.3, 0, 0.5},
+           {-0.2, 0.34, 0.3, 0, 0.5},
+           {0.6, 0.0, 0.0, 0, 0.45}},
           10, 1.0, kPodSmoothing);
   AddWingPair(m, Wing(-1.6, 3.0, 0.8, 1.6, 3.5, 3.6, 0.16, 0.05));
   AddSlab(m, Fin(2.6, 4.7, 0.6, 0.06, 0.3, 1.0));
@@ -81,7 +86,11 @@ void BuildLightFighter(Mesh& m) {
            {4.0, 0.4, 0.3},
            {4.25, 0.3, 0.22}},
           12, 0.9, kBodySmoothing);
-  AddLoft(m, {{-2.4, 0.0, 0.0, 0, 0.35}, {-1.6, 0.26, 0.26, 0, 0.4}, {-0.4, 0.26, 0.24, 0, 0.4}, {0.2, 0.0, 0.0, 0, 0.3}},
+  AddLoft(m,
+          {{-2.4, 0.0, 0.0, 0, 0.35},
+           {-1.6, 0.26, 0.26, 0, 0.4},
+           {-0.4, 0.26, 0.24, 0, 0.4},
+           {0.2, 0.0, 0.0, 0, 0.3}},
           10, 1.0, kPodSmoothing);
   AddWingPair(m, Wing(-0.6, 2.2, 0.5, 0.1, 1.6, 3.3, 0.12, 0.05));
   AddPodPair(m, -2.2, 2.3, 3.45, 0.0, 0.3, true);
@@ -99,7 +108,11 @@ void BuildRaider(Mesh& m) {
            {5.6, 0.42, 0.3},
            {6.0, 0.3, 0.22}},
           10, 0.9, kBodySmoothing);
-  AddLoft(m, {{-3.2, 0.0, 0.0, 0, 0.3}, {-2.4, 0.22, 0.22, 0, 0.35}, {-0.8, 0.24, 0.2, 0, 0.35}, {0.0, 0.0, 0.0, 0, 0.3}},
+  AddLoft(m,
+          {{-3.2, 0.0, 0.0, 0, 0.3},
+           {-2.4, 0.22, 0.22, 0, 0.35},
+           {-0.8, 0.24, 0.2, 0, 0.35},
+           {0.0, 0.0, 0.0, 0, 0.3}},
           10, 1.0, kPodSmoothing);
   AddPodPair(m, -2.0, 5.8, 1.05, -0.05, 0.38, true);
   AddWingPair(m, Wing(0.6, 5.2, 1.3, 4.6, 5.5, 2.6, 0.1, 0.03));
@@ -117,7 +130,11 @@ void BuildGunship(Mesh& m) {
            {4.8, 1.1, 0.6},
            {5.2, 0.9, 0.5}},
           12, 0.45, kBodySmoothing);
-  AddLoft(m, {{-3.4, 0.0, 0.0, 0, 0.7}, {-2.6, 0.45, 0.3, 0, 0.8}, {-1.0, 0.5, 0.3, 0, 0.8}, {-0.2, 0.0, 0.0, 0, 0.7}},
+  AddLoft(m,
+          {{-3.4, 0.0, 0.0, 0, 0.7},
+           {-2.6, 0.45, 0.3, 0, 0.8},
+           {-1.0, 0.5, 0.3, 0, 0.8},
+           {-0.2, 0.0, 0.0, 0, 0.7}},
           10, 0.8, kPodSmoothing);
   AddWingPair(m, Wing(-2.4, 3.2, 1.3, -1.4, 2.6, 4.0, 0.22, 0.1));
   AddPodPair(m, -1.8, 5.5, 2.7, 0.0, 0.6, false);
@@ -132,7 +149,10 @@ void BuildDart(Mesh& m) {
   AddSlab(m, right);
   AddSlab(m, MirroredY(right));
   AddLoft(m,
-          {{-3.2, 0.0, 0.0, 0, 0.1}, {-2.0, 0.3, 0.28, 0, 0.15}, {1.5, 0.4, 0.32, 0, 0.15}, {3.9, 0.3, 0.25, 0, 0.1}},
+          {{-3.2, 0.0, 0.0, 0, 0.1},
+           {-2.0, 0.3, 0.28, 0, 0.15},
+           {1.5, 0.4, 0.32, 0, 0.15},
+           {3.9, 0.3, 0.25, 0, 0.1}},
           10, 0.9, kBodySmoothing);
   AddSlab(m, Fin(1.6, 3.7, 0.0, 0.05, 0.3, 0.8));
 }
@@ -144,11 +164,16 @@ struct HullStyle {
 
 HullStyle StyleOf(int type) {
   switch (type) {
-    case 1: return {{0.58, 0.6, 0.62}, {0.85, 0.25, 0.15}, 11};
-    case 2: return {{0.78, 0.78, 0.72}, {0.15, 0.45, 0.9}, 12};
-    case 3: return {{0.35, 0.37, 0.42}, {0.95, 0.75, 0.1}, 13};
-    case 4: return {{0.42, 0.46, 0.36}, {0.9, 0.5, 0.1}, 14};
-    case 5: return {{0.7, 0.55, 0.6}, {0.3, 0.9, 0.6}, 15};
+    case 1:
+      return {{0.58, 0.6, 0.62}, {0.85, 0.25, 0.15}, 11};
+    case 2:
+      return {{0.78, 0.78, 0.72}, {0.15, 0.45, 0.9}, 12};
+    case 3:
+      return {{0.35, 0.37, 0.42}, {0.95, 0.75, 0.1}, 13};
+    case 4:
+      return {{0.42, 0.46, 0.36}, {0.9, 0.5, 0.1}, 14};
+    case 5:
+      return {{0.7, 0.55, 0.6}, {0.3, 0.9, 0.6}, 15};
   }
   throw std::out_of_range("ship type " + std::to_string(type));
 }
@@ -162,12 +187,23 @@ Mesh BuildShip(int type) {
   m.texture_file = "Spy" + std::to_string(type) + ".jpg";
   m.diffuse = {1.0, 1.0, 1.0};
   switch (type) {
-    case 1: BuildAllRounder(m); break;
-    case 2: BuildLightFighter(m); break;
-    case 3: BuildRaider(m); break;
-    case 4: BuildGunship(m); break;
-    case 5: BuildDart(m); break;
-    default: throw std::out_of_range("ship type " + std::to_string(type));
+    case 1:
+      BuildAllRounder(m);
+      break;
+    case 2:
+      BuildLightFighter(m);
+      break;
+    case 3:
+      BuildRaider(m);
+      break;
+    case 4:
+      BuildGunship(m);
+      break;
+    case 5:
+      BuildDart(m);
+      break;
+    default:
+      throw std::out_of_range("ship type " + std::to_string(type));
   }
   ProjectUvFromAbove(m);
   return m;
@@ -184,7 +220,8 @@ Image PaintShipHull(int type) {
       const double grime = Fbm2(u * 6.0, v * 3.0, 4, 0, style.seed);
       Color c = style.base * (0.85 + 0.2 * grime);
       // Panel seams every sixteenth along and every eighth across.
-      const double su = std::fabs(std::fmod(u * 16.0, 1.0) - 0.5), sv = std::fabs(std::fmod(v * 8.0, 1.0) - 0.5);
+      const double su = std::fabs(std::fmod(u * 16.0, 1.0) - 0.5),
+                   sv = std::fabs(std::fmod(v * 8.0, 1.0) - 0.5);
       if (su > 0.46 || sv > 0.45) c = c * 0.6;
       // Accent stripes along the spine and wing chevrons near the tail.
       if (across < 0.035 && u > 0.15) c = Mix(c, style.accent, 0.85);

@@ -14,7 +14,9 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 using Signal = std::vector<double>;
 
 // Smooth rise from 0 to 1 over `attack` seconds.
-double Attack(double t, double attack) { return t >= attack ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * t / attack); }
+double Attack(double t, double attack) {
+  return t >= attack ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * t / attack);
+}
 
 // Short engine thrum: a low buzzing tone with rising pitch, pulsing, over a
 // bed of muffled noise.
@@ -57,7 +59,8 @@ Signal EnergyShot(double rate, size_t frames) {
 // brightness dies away, with crackling debris.
 Signal ShipExplosion(double rate, size_t frames) {
   Rng rng(903);
-  Lowpass body1(rate), body2(rate), wobble(rate), crackle_filter(rate);
+  Lowpass body1(rate), body2(rate), wobble(rate);
+  Bandpass crackle_filter(rate, 1800.0, 2.0);
   Oscillator thump(rate);
   Signal out(frames);
   for (size_t i = 0; i < frames; ++i) {
@@ -66,9 +69,9 @@ Signal ShipExplosion(double rate, size_t frames) {
     const double noise = body2.Process(body1.Process(rng.Signed(), cutoff), cutoff) * 3.0;
     const double roll = 0.6 + 0.4 * wobble.Process(rng.Signed(), 6.0) * 12.0;  // slow irregular rumble
     const double sub = thump.Next(32.0 + 70.0 * std::exp(-t * 6.0)) * std::exp(-t * 2.2);
-    const double spark = rng.Uniform() < 0.004 * std::exp(-t * 1.5) ? rng.Signed() * 4.0 : 0.0;
-    const double crackle = spark - crackle_filter.Process(spark, 2000.0);
-    out[i] = (noise * roll * std::exp(-t * 1.8) + 0.9 * sub + 0.5 * crackle) * Attack(t, 0.005);
+    const double spark = rng.Uniform() < 0.003 * std::exp(-t * 2.0) ? rng.Signed() * 6.0 : 0.0;
+    out[i] =
+        (noise * roll * std::exp(-t * 1.8) + 0.9 * sub + crackle_filter.Process(spark)) * Attack(t, 0.005);
   }
   return out;
 }
@@ -102,7 +105,8 @@ Signal LightTick(double rate, size_t frames) {
   Signal out(frames);
   for (size_t i = 0; i < frames; ++i) {
     const double t = i / rate;
-    out[i] = (click.Process(rng.Signed()) * 2.0 * std::exp(-t * 60.0) + StruckModes(modes, t)) * Attack(t, 0.002);
+    out[i] =
+        (click.Process(rng.Signed()) * 2.0 * std::exp(-t * 60.0) + StruckModes(modes, t)) * Attack(t, 0.002);
   }
   return out;
 }
@@ -142,17 +146,19 @@ Signal HeavyHit(double rate, size_t frames) {
   Lowpass crash(rate), crash2(rate);
   Bandpass sparks(rate, 3200.0, 3.0);
   Oscillator boom(rate);
-  const std::vector<Mode> hull = {{311.0, 0.35, 0.9}, {312.6, 0.35, 0.9},  {517.0, 0.3, 0.6},
+  const std::vector<Mode> hull = {{311.0, 0.35, 0.9},  {312.6, 0.35, 0.9},  {517.0, 0.3, 0.6},
                                   {742.0, 0.22, 0.45}, {1123.0, 0.15, 0.3}, {1688.0, 0.1, 0.2}};
   Signal out(frames);
   for (size_t i = 0; i < frames; ++i) {
     const double t = i / rate;
     const double cutoff = 300.0 + 3000.0 * std::exp(-t * 8.0);
-    const double noise = crash2.Process(crash.Process(rng.Signed(), cutoff), cutoff) * 3.0 * std::exp(-t * 4.0);
+    const double noise =
+        crash2.Process(crash.Process(rng.Signed(), cutoff), cutoff) * 3.0 * std::exp(-t * 4.0);
     const double low = boom.Next(36.0 + 40.0 * std::exp(-t * 5.0)) * std::exp(-t * 1.6);
-    const double crackle = (rng.Uniform() < 0.003 && t > 0.15 && t < 1.8) ? rng.Signed() * 30.0 : 0.0;
-    out[i] = (noise + low + StruckModes(hull, t) + sparks.Process(crackle) * std::exp(-t * 1.2)) *
-             Attack(t, 0.003);
+    // Sparks crackle from 0.15 s on, ever more sparsely.
+    const double crackle =
+        (t > 0.15 && rng.Uniform() < 0.004 * std::exp(-(t - 0.15) * 1.8)) ? rng.Signed() * 30.0 : 0.0;
+    out[i] = (noise + low + StruckModes(hull, t) + sparks.Process(crackle)) * Attack(t, 0.003);
   }
   return out;
 }
@@ -162,7 +168,8 @@ Signal HeavyHit(double rate, size_t frames) {
 Signal MetalClank(double rate, size_t frames) {
   Rng rng(909);
   Bandpass strike(rate, 2200.0, 1.2);
-  const std::vector<Mode> bar = {{410.0, 0.5, 0.25}, {1130.0, 0.4, 0.15}, {2215.0, 0.25, 0.08}, {3662.0, 0.15, 0.05}};
+  const std::vector<Mode> bar = {
+      {410.0, 0.5, 0.25}, {1130.0, 0.4, 0.15}, {2215.0, 0.25, 0.08}, {3662.0, 0.15, 0.05}};
   constexpr double kRebound = 0.07;
   Signal out(frames);
   for (size_t i = 0; i < frames; ++i) {

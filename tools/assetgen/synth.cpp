@@ -40,7 +40,8 @@ double Oscillator::Next(double frequency_hz) {
 
 double StruckModes(const std::vector<Mode>& modes, double t) {
   double sum = 0.0;
-  for (const Mode& m : modes) sum += m.level * std::exp(-t / m.decay) * std::sin(2.0 * std::numbers::pi * m.frequency * t);
+  for (const Mode& m : modes)
+    sum += m.level * std::exp(-t / m.decay) * std::sin(2.0 * std::numbers::pi * m.frequency * t);
   return sum;
 }
 

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zorvane_embed: cannot read %s\n", argv[i]);
       return 1;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
     src << "// " << path.filename().string() << "\nconst unsigned char kData" << names.size() << "[] = {";
     for (size_t k = 0; k < bytes.size(); ++k) {
       src << (k % 24 == 0 ? "\n" : "") << static_cast<unsigned>(bytes[k]) << ',';
