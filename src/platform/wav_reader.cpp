@@ -23,7 +23,10 @@ WavPcm ReadWav(std::span<const unsigned char> file) {
     const size_t body = at + 8;
     if (size > file.size() - body) throw std::runtime_error("WAV chunk runs past the end of the file");
     if (std::memcmp(file.data() + at, "fmt ", 4) == 0 && size >= 16) {
-      if (U16(file, body) != 1) throw std::runtime_error("WAV data is not uncompressed PCM");
+      // Plain PCM, or the extensible header whose sub-format is PCM.
+      const uint32_t tag = U16(file, body);
+      const bool extensible_pcm = tag == 0xFFFE && size >= 26 && U16(file, body + 24) == 1;
+      if (tag != 1 && !extensible_pcm) throw std::runtime_error("WAV data is not uncompressed PCM");
       pcm.channels = static_cast<int>(U16(file, body + 2));
       pcm.rate = static_cast<int>(U32(file, body + 4));
       pcm.bits = static_cast<int>(U16(file, body + 14));

@@ -35,18 +35,18 @@ void ContactSheet(zv::Program& program) {
     form.arena->FindNode(name)->visible = false;
   form.GLCadencer1->SetEnabled(false, 0);
   for (int type = 1; type <= 5; ++type) {
-    zv::SpyShips[type].Create_Player1(zv::MakePoint(static_cast<float>(type - 3) * 2.2f, 0, 0), type, type);
+    zv::SpyShips[type].Create_Player1(zv::MakePoint(static_cast<float>(type - 3) * 2.8f, 0, 0), type, type);
     zv::SpyShips[type].Model_->Roll(180);
   }
   for (zv::FreeFormProxy* rock : zv::Asteroids)
     if (rock) rock->visible = false;
   zv::Asteroids[0]->visible = zv::Asteroids[1]->visible = true;
   zv::Asteroids[0]->master = zv::Asteroid1;
-  zv::Asteroids[0]->SetPosition(-1.5f, 0, 2.6f);
+  zv::Asteroids[0]->SetPosition(-2.0f, 0, 3.0f);
   zv::Asteroids[1]->master = zv::Asteroid2;
-  zv::Asteroids[1]->SetPosition(1.5f, 0, 2.6f);
-  form.cam->SetPosition(0, 0, 1.2f);
-  form.GLCamera1->SetPosition(0, 7.5f, 3.5f);
+  zv::Asteroids[1]->SetPosition(2.0f, 0, 3.0f);
+  form.cam->SetPosition(0, 0, 1.4f);
+  form.GLCamera1->SetPosition(0, 5.0f, 1.2f);
 }
 
 }  // namespace
