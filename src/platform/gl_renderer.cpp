@@ -20,17 +20,13 @@ glm::vec3 Rgb(const Colour& c) { return {c[0], c[1], c[2]}; }
 Renderer::Renderer(const Arena& arena, AssetLookup assets)
     : arena_(arena),
       textures_(std::move(assets)),
-      mesh_program_("mesh", MeshVertexShader(), MeshFragmentShader()),
       sprites_(textures_),
       hud_(textures_, arena.font) {
   glGenBuffers(1, &instance_buffer_);
   instances_.reserve(512);
   items_.reserve(64);
   free_forms_.reserve(64);
-  const GlProgram& p = mesh_program_;
-  uniforms_ = {p.Uniform("uAmbient"),  p.Uniform("uDiffuse"),    p.Uniform("uEmission"), p.Uniform("uSpecular"),
-               p.Uniform("uShininess"), p.Uniform("uTexMode"),    p.Uniform("uEnvColour"), p.Uniform("uUVScale"),
-               p.Uniform("uMeshOffset"), p.Uniform("uAlphaRef")};
+  planes_.reserve(8);
 }
 
 Renderer::~Renderer() { glDeleteBuffers(1, &instance_buffer_); }
@@ -55,7 +51,7 @@ void Renderer::AddPlane(const PlaneNode& plane) {
                                                                      glm::vec4(0, plane.height, 0, 0),
                                                                      glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
   const float tex_scale = m ? m->texture_scale : 1.0f;
-  items_.push_back({&meshes_.Quad(), lib, m, kUntextured.diffuse,
+  planes_.push_back({&meshes_.Quad(), lib, m, kUntextured.diffuse,
                     glm::vec2(plane.x_tiles, plane.y_tiles) * tex_scale, glm::vec3(0), plane.depth_write,
                     PushInstance(world), 1});
 }
@@ -132,22 +128,59 @@ void Renderer::Collect(const Node& node) {
   for (int i = 0; i < node.Count(); ++i) Collect(*node.Child(i));
 }
 
+Renderer::MeshVariant& Renderer::Variant(int texture_mode, bool alpha_test) {
+  MeshVariant& v = variants_[static_cast<size_t>((texture_mode + 1) * 2 + (alpha_test ? 1 : 0))];
+  if (!v.program) {
+    v.program = std::make_unique<GlProgram>("mesh", MeshVertexShader(), MeshFragmentShader(texture_mode, alpha_test));
+    const GlProgram& p = *v.program;
+    v.u = {p.Uniform("uAmbient"),   p.Uniform("uDiffuse"),  p.Uniform("uEmission"), p.Uniform("uSpecular"),
+           p.Uniform("uShininess"), p.Uniform("uEnvColour"), p.Uniform("uUVScale"), p.Uniform("uMeshOffset")};
+  }
+  return v;
+}
+
+void Renderer::SetFrameUniforms(const GlProgram& p) const {
+  glUniformMatrix4fv(p.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view_));
+  glUniformMatrix4fv(p.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection_));
+  glUniform3fv(p.Uniform("uEye"), 1, glm::value_ptr(eye_));
+  glUniform3f(p.Uniform("uFog"), fog_.start, fog_.end, fog_.on ? 1.0f : 0.0f);
+  glUniform3fv(p.Uniform("uFogColour"), 1, fog_.colour.data());
+  glUniform3fv(p.Uniform("uSceneAmbient"), 1, arena_.viewer.ambient.data());
+  glUniform1i(p.Uniform("uTexture"), 0);
+  const auto light_count = static_cast<GLsizei>(lights_.count);
+  glUniform1i(p.Uniform("uLightCount"), light_count);
+  if (light_count == 0) return;
+  glUniform3fv(p.Uniform("uLightPos"), light_count, glm::value_ptr(lights_.position[0]));
+  glUniform3fv(p.Uniform("uLightAmbient"), light_count, glm::value_ptr(lights_.ambient[0]));
+  glUniform3fv(p.Uniform("uLightDiffuse"), light_count, glm::value_ptr(lights_.diffuse[0]));
+  glUniform3fv(p.Uniform("uLightSpecular"), light_count, glm::value_ptr(lights_.specular[0]));
+}
+
 void Renderer::DrawItems(bool blended) {
-  const Uniforms& u = uniforms_;
+  const GlProgram* current = nullptr;
   for (const Item& item : items_) {
     const Material& m = item.material ? *item.material : kUntextured;
     if (IsBlended(m.blending) != blended) continue;
     const GLuint texture = item.material ? textures_.Texture(item.library, m) : 0;
+    MeshVariant& v = Variant(texture ? static_cast<int>(m.mode) : kNoTexture, m.blending == Blending::AlphaTest50);
+    if (v.program.get() != current) {
+      current = v.program.get();
+      current->Use();
+      if (v.frame != frame_) {
+        SetFrameUniforms(*current);
+        v.frame = frame_;
+      }
+    }
+    const Uniforms& u = v.u;
     glUniform4fv(u.ambient, 1, m.ambient.data());
     glUniform4fv(u.diffuse, 1, item.material ? m.diffuse.data() : item.diffuse.data());
     glUniform4fv(u.emission, 1, m.emission.data());
     glUniform4fv(u.specular, 1, m.specular.data());
     glUniform1f(u.shininess, m.shininess);
-    glUniform1i(u.tex_mode, texture ? static_cast<int>(m.mode) : kNoTexture);
     glUniform4fv(u.env_colour, 1, m.env_colour.data());
     glUniform2fv(u.uv_scale, 1, glm::value_ptr(item.uv_scale));
     glUniform3fv(u.mesh_offset, 1, glm::value_ptr(item.offset));
-    glUniform1f(u.alpha_ref, ApplyBlending(m.blending));
+    ApplyBlending(m.blending);
     glDepthMask(item.depth_write ? GL_TRUE : GL_FALSE);
     glBindTexture(GL_TEXTURE_2D, texture);
     MeshCache::BindInstances(*item.part, instance_buffer_, item.first_instance);
@@ -159,8 +192,10 @@ void Renderer::DrawItems(bool blended) {
 
 void Renderer::Draw(const CameraNode& camera, int width, int height) {
   draw_calls_ = 0;
+  ++frame_;
   instances_.clear();
   items_.clear();
+  planes_.clear();
   free_forms_.clear();
   lights_.count = 0;
   for (ProxyGroup& g : proxy_groups_) {
@@ -183,12 +218,13 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
     instances_.insert(instances_.end(), g.instances.begin(), g.instances.end());
     AddMesh(*g.master, first, static_cast<GLsizei>(g.instances.size()));
   }
+  items_.insert(items_.end(), planes_.begin(), planes_.end());
 
-  const glm::mat4 view = CameraViewMatrix(camera);
-  const glm::mat4 projection = CameraProjectionMatrix(camera, width, height);
-  const glm::vec3 eye = CameraBasisOf(camera).eye;
+  view_ = CameraViewMatrix(camera);
+  projection_ = CameraProjectionMatrix(camera, width, height);
+  eye_ = CameraBasisOf(camera).eye;
   const ViewerSettings& viewer = arena_.viewer;
-  const FogState fog{viewer.fog_start, viewer.fog_end, true, viewer.fog_colour};
+  fog_ = {viewer.fog_start, viewer.fog_end, true, viewer.fog_colour};
 
   glViewport(0, 0, width, height);
   glClearColor(viewer.background[0], viewer.background[1], viewer.background[2], viewer.background[3]);
@@ -209,27 +245,12 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
                   instances_.data());
 
-  const GlProgram& p = mesh_program_;
-  p.Use();
-  glUniformMatrix4fv(p.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
-  glUniformMatrix4fv(p.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-  glUniform3fv(p.Uniform("uEye"), 1, glm::value_ptr(eye));
-  glUniform3f(p.Uniform("uFog"), fog.start, fog.end, 1.0f);
-  glUniform3fv(p.Uniform("uFogColour"), 1, fog.colour.data());
-  glUniform3fv(p.Uniform("uSceneAmbient"), 1, viewer.ambient.data());
-  glUniform1i(p.Uniform("uTexture"), 0);
-  const auto light_count = static_cast<GLsizei>(lights_.count);
-  glUniform1i(p.Uniform("uLightCount"), light_count);
-  glUniform3fv(p.Uniform("uLightPos"), light_count, glm::value_ptr(lights_.position[0]));
-  glUniform3fv(p.Uniform("uLightAmbient"), light_count, glm::value_ptr(lights_.ambient[0]));
-  glUniform3fv(p.Uniform("uLightDiffuse"), light_count, glm::value_ptr(lights_.diffuse[0]));
-  glUniform3fv(p.Uniform("uLightSpecular"), light_count, glm::value_ptr(lights_.specular[0]));
   glActiveTexture(GL_TEXTURE0);
   DrawItems(false);
   DrawItems(true);
   glBindVertexArray(0);
 
-  sprites_.Draw(view, projection, fog);
+  sprites_.Draw(view_, projection_, fog_);
   hud_.Draw(width, height);
   draw_calls_ += sprites_.DrawCalls() + hud_.DrawCalls();
 }

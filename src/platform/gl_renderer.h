@@ -55,9 +55,16 @@ class Renderer {
     size_t count = 0;
     std::array<glm::vec3, kMaxLights> position, ambient, diffuse, specular;
   };
-  // Locations of the per-item uniforms of the mesh program.
+  // Locations of the per-item uniforms of a mesh program.
   struct Uniforms {
-    GLint ambient, diffuse, emission, specular, shininess, tex_mode, env_colour, uv_scale, mesh_offset, alpha_ref;
+    GLint ambient, diffuse, emission, specular, shininess, env_colour, uv_scale, mesh_offset;
+  };
+  // The mesh program of one texture mode and alpha test, compiled on first
+  // use; `frame` is the frame whose view, lights and fog it holds.
+  struct MeshVariant {
+    std::unique_ptr<GlProgram> program;
+    Uniforms u{};
+    long frame = -1;
   };
 
   void Collect(const Node& node);
@@ -66,12 +73,14 @@ class Renderer {
   void AddMesh(const FreeFormNode& node, size_t first, GLsizei count);
   static MeshInstance MakeInstance(const glm::mat4& world);
   size_t PushInstance(const glm::mat4& world);
+  MeshVariant& Variant(int texture_mode, bool alpha_test);
+  void SetFrameUniforms(const GlProgram& p) const;
   void DrawItems(bool blended);
 
   const Arena& arena_;
   TextureCache textures_;
   MeshCache meshes_;
-  GlProgram mesh_program_;
+  std::array<MeshVariant, 10> variants_;  // by texture mode (untextured first) and alpha test
   SpriteBatch sprites_;
   HudRenderer hud_;
   GLuint instance_buffer_ = 0;
@@ -80,10 +89,14 @@ class Renderer {
   // Per-frame lists, cleared and refilled without giving back their memory.
   std::vector<MeshInstance> instances_;
   std::vector<Item> items_;
+  std::vector<Item> planes_;  // drawn after the meshes, so they hide fewer pixels
   std::vector<ProxyGroup> proxy_groups_;
   std::vector<const FreeFormNode*> free_forms_;
   Lights lights_;
-  Uniforms uniforms_{};
+  long frame_ = 0;
+  glm::mat4 view_{1}, projection_{1};
+  glm::vec3 eye_{0};
+  FogState fog_;
   int draw_calls_ = 0;
 };
 

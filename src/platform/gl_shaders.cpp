@@ -29,6 +29,7 @@ vec4 Fog(vec4 c, float depth) {
 }  // namespace
 
 std::string MeshVertexShader() {
+  // Lighting per vertex, as the fixed-function pipeline does it.
   return std::string(kVersion) + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -44,29 +45,6 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec3 uMeshOffset;
 uniform vec2 uUVScale;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
-out float vDepth;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPos + uMeshOffset, 1.0);
-  vec4 eye = uView * world;
-  vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vUV = aUV * uUVScale;
-  vDepth = -eye.z;
-  gl_Position = uProjection * eye;
-}
-)";
-}
-
-std::string MeshFragmentShader() {
-  return std::string(kVersion) + kTexEnv + kFog + R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
-in float vDepth;
 uniform vec4 uAmbient;
 uniform vec4 uDiffuse;
 uniform vec4 uEmission;
@@ -79,26 +57,51 @@ uniform vec3 uLightAmbient[8];
 uniform vec3 uLightDiffuse[8];
 uniform vec3 uLightSpecular[8];
 uniform vec3 uEye;
-uniform sampler2D uTexture;
-uniform int uTexMode;
-uniform vec4 uEnvColour;
-uniform float uAlphaRef;
-out vec4 fragColour;
+out vec4 vColour;
+out vec2 vUV;
+out float vDepth;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 v = normalize(uEye - vWorld);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPos + uMeshOffset, 1.0);
+  vec4 eye = uView * world;
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vec3 v = normalize(uEye - world.xyz);
   vec3 c = uEmission.rgb + uSceneAmbient * uAmbient.rgb;
   for (int i = 0; i < uLightCount; ++i) {
-    vec3 l = normalize(uLightPos[i] - vWorld);
+    vec3 l = normalize(uLightPos[i] - world.xyz);
     float nl = max(dot(n, l), 0.0);
     c += uLightAmbient[i] * uAmbient.rgb + nl * uLightDiffuse[i] * uDiffuse.rgb;
     if (nl > 0.0 && uShininess > 0.0)
       c += pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uLightSpecular[i] * uSpecular.rgb;
   }
-  vec4 cf = vec4(clamp(c, 0.0, 1.0), uDiffuse.a);
-  vec4 ct = uTexMode >= 0 ? texture(uTexture, vUV) : vec4(1.0);
-  vec4 colour = TexEnv(uTexMode, cf, ct, uEnvColour);
-  if (colour.a < uAlphaRef) discard;
+  vColour = vec4(clamp(c, 0.0, 1.0), uDiffuse.a);
+  vUV = aUV * uUVScale;
+  vDepth = -eye.z;
+  gl_Position = uProjection * eye;
+}
+)";
+}
+
+std::string MeshFragmentShader(int texture_mode, bool alpha_test) {
+  // One program per texture mode and alpha test, so no fragment pays for
+  // the branches of the others.
+  return std::string(kVersion) + "#define TEX_MODE " + std::to_string(texture_mode) + "\n#define ALPHA_TEST " +
+         (alpha_test ? "1" : "0") + "\n" + kTexEnv + kFog + R"(
+in vec4 vColour;
+in vec2 vUV;
+in float vDepth;
+uniform sampler2D uTexture;
+uniform vec4 uEnvColour;
+out vec4 fragColour;
+void main() {
+#if TEX_MODE >= 0
+  vec4 colour = TexEnv(TEX_MODE, vColour, texture(uTexture, vUV), uEnvColour);
+#else
+  vec4 colour = vColour;
+#endif
+#if ALPHA_TEST
+  if (colour.a < 0.5) discard;
+#endif
   fragColour = Fog(colour, vDepth);
 }
 )";

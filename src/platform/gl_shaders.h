@@ -12,7 +12,7 @@ namespace zv {
 inline constexpr int kNoTexture = -1;
 
 std::string MeshVertexShader();
-std::string MeshFragmentShader();
+std::string MeshFragmentShader(int texture_mode, bool alpha_test);
 std::string SpriteVertexShader();
 std::string SpriteFragmentShader();
 std::string HudVertexShader();

@@ -29,7 +29,9 @@ class TextureCache {
   // applied; false when it has none or it cannot be read.
   bool LoadPicture(const MaterialLibrary* library, const Material& m, Picture& out);
 
-  // A repeating, mipmapped, linearly filtered texture of the picture.
+  // A repeating, mipmapped texture of the picture: bilinear within the
+  // nearest mipmap level, which costs a software rasteriser half as much as
+  // blending two levels.
   static GLuint Upload(const Picture& p);
 
  private:

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   // Bots fly both pilots' ships.
   program.Form().GLGameMenu1->visible = false;
   zv::SpyShips[1].AI_Active = zv::SpyShips[2].AI_Active = true;
-  RunFor(program, 12);
+  RunFor(program, 5);
   Save(program, out + "/fight.png");
 
   program.Form().GLHUDText1->Tag = 3;
