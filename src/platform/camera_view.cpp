@@ -1,0 +1,48 @@
+#include "platform/camera_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace zv {
+
+glm::mat4 ToGlm(const Matrix4& m) {
+  glm::mat4 r;
+  for (int c = 0; c < 4; ++c) r[c] = glm::vec4(m.col[c].x, m.col[c].y, m.col[c].z, m.col[c].w);
+  return r;
+}
+
+CameraBasis CameraBasisOf(const CameraNode& camera) {
+  const TVector4f p = camera.AbsolutePosition();
+  CameraBasis b{{p.x, p.y, p.z}, {0, -1, 0}, {0, 0, -1}};
+  if (camera.target) {
+    const TVector4f t = camera.target->AbsolutePosition();
+    const glm::vec3 to(t.x - p.x, t.y - p.y, t.z - p.z);
+    if (glm::length(to) > 1e-6f) b.forward = glm::normalize(to);
+  }
+  glm::vec3 right = glm::cross(b.forward, glm::vec3(0, 1, 0));
+  if (glm::length(right) < 1e-6f) right = glm::cross(b.forward, glm::vec3(0, 0, -1));
+  right = glm::normalize(right);
+  b.up = glm::cross(right, b.forward);
+  return b;
+}
+
+glm::mat4 CameraViewMatrix(const CameraNode& camera) {
+  const CameraBasis b = CameraBasisOf(camera);
+  return glm::lookAt(b.eye, b.eye + b.forward, b.up);
+}
+
+Frustum CameraFrustum(const CameraNode& camera, int width, int height) {
+  const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+  const float m = std::max(w, h);
+  const float near_plane = camera.focal_length * 2.0f * 96.0f / (25.4f * m);
+  return {-w / (2 * m), w / (2 * m), -h / (2 * m), h / (2 * m), near_plane, near_plane + camera.depth_of_view};
+}
+
+glm::mat4 CameraProjectionMatrix(const CameraNode& camera, int width, int height) {
+  const Frustum f = CameraFrustum(camera, width, height);
+  return glm::frustum(f.left, f.right, f.bottom, f.top, f.near_plane, f.far_plane);
+}
+
+}  // namespace zv

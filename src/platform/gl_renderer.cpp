@@ -1,0 +1,258 @@
+#include "platform/gl_renderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/camera_view.h"
+#include "platform/gl_blending.h"
+#include "platform/gl_shaders.h"
+
+namespace zv {
+namespace {
+
+const Material kUntextured;
+
+glm::vec3 Rgb(const Colour& c) { return {c[0], c[1], c[2]}; }
+
+}  // namespace
+
+Renderer::Renderer(const Arena& arena, AssetLookup assets)
+    : arena_(arena),
+      textures_(std::move(assets)),
+      sprites_(textures_),
+      hud_(textures_, arena.font) {
+  glGenBuffers(1, &instance_buffer_);
+  instances_.reserve(512);
+  items_.reserve(64);
+  free_forms_.reserve(64);
+  planes_.reserve(8);
+}
+
+Renderer::~Renderer() { glDeleteBuffers(1, &instance_buffer_); }
+
+MeshInstance Renderer::MakeInstance(const glm::mat4& world) {
+  MeshInstance inst;
+  std::copy_n(glm::value_ptr(world), 16, inst.world);
+  const glm::mat3 normal = glm::inverseTranspose(glm::mat3(world));
+  std::copy_n(glm::value_ptr(normal), 9, inst.normal);
+  return inst;
+}
+
+size_t Renderer::PushInstance(const glm::mat4& world) {
+  instances_.push_back(MakeInstance(world));
+  return instances_.size() - 1;
+}
+
+void Renderer::AddPlane(const PlaneNode& plane) {
+  const Material* m = plane.own_material ? plane.own_material.get() : plane.material.material;
+  const MaterialLibrary* lib = plane.own_material ? nullptr : plane.material.library;
+  const glm::mat4 world = ToGlm(plane.AbsoluteMatrix()) * glm::mat4(glm::vec4(plane.width, 0, 0, 0),
+                                                                     glm::vec4(0, plane.height, 0, 0),
+                                                                     glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+  const float tex_scale = m ? m->texture_scale : 1.0f;
+  planes_.push_back({&meshes_.Quad(), lib, m, kUntextured.diffuse,
+                    glm::vec2(plane.x_tiles, plane.y_tiles) * tex_scale, glm::vec3(0), plane.depth_write,
+                    PushInstance(world), 1});
+}
+
+void Renderer::AddMesh(const FreeFormNode& node, size_t first, GLsizei count) {
+  const glm::vec3 offset(node.mesh_offset.x, node.mesh_offset.y, node.mesh_offset.z);
+  for (const GpuPart& gpu : meshes_.Parts(node.mesh)) {
+    const MaterialLibrary* lib = node.material.library;
+    const Material* m = node.material.material;
+    if (!m && node.material_library) {
+      lib = node.material_library;
+      m = lib->Find(gpu.part->material_name);
+    }
+    const Colour own{gpu.part->diffuse[0], gpu.part->diffuse[1], gpu.part->diffuse[2], gpu.part->diffuse[3]};
+    items_.push_back({&gpu, lib, m, own, glm::vec2(m ? m->texture_scale : 1.0f), offset, true, first, count});
+  }
+}
+
+void Renderer::AddProxy(const FreeFormProxy& proxy) {
+  const FreeFormNode* master = proxy.master;
+  if (!master || !master->mesh) return;
+  // The master's own transform, then the proxy's.
+  const glm::mat4 world = ToGlm(proxy.AbsoluteMatrix()) * ToGlm(master->LocalMatrix());
+  auto group = std::find_if(proxy_groups_.begin(), proxy_groups_.end(),
+                            [&](const ProxyGroup& g) { return g.master == master; });
+  if (group == proxy_groups_.end()) {
+    group = std::find_if(proxy_groups_.begin(), proxy_groups_.end(),
+                         [](const ProxyGroup& g) { return g.master == nullptr; });
+    if (group == proxy_groups_.end()) group = proxy_groups_.insert(proxy_groups_.end(), ProxyGroup{});
+    group->master = master;
+  }
+  group->instances.push_back(MakeInstance(world));
+}
+
+void Renderer::Collect(const Node& node) {
+  if (!node.visible) return;
+  switch (node.Kind()) {
+    case NodeKind::Light:
+      if (lights_.count < kMaxLights) {
+        const auto& l = static_cast<const LightNode&>(node);
+        const TVector4f p = l.AbsolutePosition();
+        const size_t i = lights_.count++;
+        lights_.position[i] = {p.x, p.y, p.z};
+        lights_.ambient[i] = Rgb(l.ambient);
+        lights_.diffuse[i] = Rgb(l.diffuse);
+        lights_.specular[i] = Rgb(l.specular);
+      }
+      break;
+    case NodeKind::Plane:
+      AddPlane(static_cast<const PlaneNode&>(node));
+      break;
+    case NodeKind::FreeForm:
+      if (static_cast<const FreeFormNode&>(node).mesh) free_forms_.push_back(&static_cast<const FreeFormNode&>(node));
+      break;
+    case NodeKind::FreeFormProxy:
+      AddProxy(static_cast<const FreeFormProxy&>(node));
+      break;
+    case NodeKind::Sprite:
+      sprites_.Add(static_cast<const SpriteNode&>(node));
+      break;
+    case NodeKind::HudSprite:
+      hud_.Add(static_cast<const HudSprite&>(node));
+      break;
+    case NodeKind::HudText:
+      hud_.Add(static_cast<const HudText&>(node));
+      break;
+    case NodeKind::GameMenu:
+      hud_.Add(static_cast<const GameMenu&>(node));
+      break;
+    case NodeKind::Dummy:
+    case NodeKind::Camera:
+      break;
+  }
+  for (int i = 0; i < node.Count(); ++i) Collect(*node.Child(i));
+}
+
+Renderer::MeshVariant& Renderer::Variant(int texture_mode, bool alpha_test) {
+  MeshVariant& v = variants_[static_cast<size_t>((texture_mode + 1) * 2 + (alpha_test ? 1 : 0))];
+  if (!v.program) {
+    v.program = std::make_unique<GlProgram>("mesh", MeshVertexShader(), MeshFragmentShader(texture_mode, alpha_test));
+    const GlProgram& p = *v.program;
+    v.u = {p.Uniform("uAmbient"),   p.Uniform("uDiffuse"),  p.Uniform("uEmission"), p.Uniform("uSpecular"),
+           p.Uniform("uShininess"), p.Uniform("uEnvColour"), p.Uniform("uUVScale"), p.Uniform("uMeshOffset")};
+  }
+  return v;
+}
+
+void Renderer::SetFrameUniforms(const GlProgram& p) const {
+  glUniformMatrix4fv(p.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view_));
+  glUniformMatrix4fv(p.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection_));
+  glUniform3fv(p.Uniform("uEye"), 1, glm::value_ptr(eye_));
+  glUniform3f(p.Uniform("uFog"), fog_.start, fog_.end, fog_.on ? 1.0f : 0.0f);
+  glUniform3fv(p.Uniform("uFogColour"), 1, fog_.colour.data());
+  glUniform3fv(p.Uniform("uSceneAmbient"), 1, arena_.viewer.ambient.data());
+  glUniform1i(p.Uniform("uTexture"), 0);
+  const auto light_count = static_cast<GLsizei>(lights_.count);
+  glUniform1i(p.Uniform("uLightCount"), light_count);
+  if (light_count == 0) return;
+  glUniform3fv(p.Uniform("uLightPos"), light_count, glm::value_ptr(lights_.position[0]));
+  glUniform3fv(p.Uniform("uLightAmbient"), light_count, glm::value_ptr(lights_.ambient[0]));
+  glUniform3fv(p.Uniform("uLightDiffuse"), light_count, glm::value_ptr(lights_.diffuse[0]));
+  glUniform3fv(p.Uniform("uLightSpecular"), light_count, glm::value_ptr(lights_.specular[0]));
+}
+
+void Renderer::DrawItems(bool blended) {
+  const GlProgram* current = nullptr;
+  for (const Item& item : items_) {
+    const Material& m = item.material ? *item.material : kUntextured;
+    if (IsBlended(m.blending) != blended) continue;
+    const GLuint texture = item.material ? textures_.Texture(item.library, m) : 0;
+    MeshVariant& v = Variant(texture ? static_cast<int>(m.mode) : kNoTexture, m.blending == Blending::AlphaTest50);
+    if (v.program.get() != current) {
+      current = v.program.get();
+      current->Use();
+      if (v.frame != frame_) {
+        SetFrameUniforms(*current);
+        v.frame = frame_;
+      }
+    }
+    const Uniforms& u = v.u;
+    glUniform4fv(u.ambient, 1, m.ambient.data());
+    glUniform4fv(u.diffuse, 1, item.material ? m.diffuse.data() : item.diffuse.data());
+    glUniform4fv(u.emission, 1, m.emission.data());
+    glUniform4fv(u.specular, 1, m.specular.data());
+    glUniform1f(u.shininess, m.shininess);
+    glUniform4fv(u.env_colour, 1, m.env_colour.data());
+    glUniform2fv(u.uv_scale, 1, glm::value_ptr(item.uv_scale));
+    glUniform3fv(u.mesh_offset, 1, glm::value_ptr(item.offset));
+    ApplyBlending(m.blending);
+    glDepthMask(item.depth_write ? GL_TRUE : GL_FALSE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    MeshCache::BindInstances(*item.part, instance_buffer_, item.first_instance);
+    glDrawElementsInstanced(GL_TRIANGLES, item.part->index_count, GL_UNSIGNED_INT, nullptr, item.instances);
+    ++draw_calls_;
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::Draw(const CameraNode& camera, int width, int height) {
+  draw_calls_ = 0;
+  ++frame_;
+  instances_.clear();
+  items_.clear();
+  planes_.clear();
+  free_forms_.clear();
+  lights_.count = 0;
+  for (ProxyGroup& g : proxy_groups_) {
+    g.master = nullptr;
+    g.instances.clear();
+  }
+  sprites_.Clear();
+  hud_.Clear();
+  Collect(*arena_.scene);
+
+  // Meshes that serve as a master for proxies are drawn only through them.
+  for (const FreeFormNode* f : free_forms_) {
+    const bool is_master = std::any_of(proxy_groups_.begin(), proxy_groups_.end(),
+                                       [&](const ProxyGroup& g) { return g.master == f; });
+    if (!is_master) AddMesh(*f, PushInstance(ToGlm(f->AbsoluteMatrix())), 1);
+  }
+  for (const ProxyGroup& g : proxy_groups_) {
+    if (!g.master) continue;
+    const size_t first = instances_.size();
+    instances_.insert(instances_.end(), g.instances.begin(), g.instances.end());
+    AddMesh(*g.master, first, static_cast<GLsizei>(g.instances.size()));
+  }
+  items_.insert(items_.end(), planes_.begin(), planes_.end());
+
+  view_ = CameraViewMatrix(camera);
+  projection_ = CameraProjectionMatrix(camera, width, height);
+  eye_ = CameraBasisOf(camera).eye;
+  const ViewerSettings& viewer = arena_.viewer;
+  fog_ = {viewer.fog_start, viewer.fog_end, true, viewer.fog_colour};
+
+  glViewport(0, 0, width, height);
+  glClearColor(viewer.background[0], viewer.background[1], viewer.background[2], viewer.background[3]);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  if (instances_.size() > instance_capacity_) {
+    instance_capacity_ = std::max(instances_.size(), instance_capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(MeshInstance)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
+                  instances_.data());
+
+  glActiveTexture(GL_TEXTURE0);
+  DrawItems(false);
+  DrawItems(true);
+  glBindVertexArray(0);
+
+  sprites_.Draw(view_, projection_, fog_);
+  hud_.Draw(width, height);
+  draw_calls_ += sprites_.DrawCalls() + hud_.DrawCalls();
+}
+
+}  // namespace zv

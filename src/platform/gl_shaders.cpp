@@ -1,0 +1,193 @@
+#include "platform/gl_shaders.h"
+
+namespace zv {
+namespace {
+
+constexpr const char* kVersion = "#version 330 core\n";
+
+// Cf: the incoming (lit) colour, Ct: the texel, Cc: the environment colour.
+constexpr const char* kTexEnv = R"(
+vec4 TexEnv(int mode, vec4 cf, vec4 ct, vec4 cc) {
+  if (mode == 0) return vec4(mix(cf.rgb, ct.rgb, ct.a), cf.a);            // decal
+  if (mode == 1) return cf * ct;                                          // modulate
+  if (mode == 2) return vec4(mix(cf.rgb, cc.rgb, ct.rgb), cf.a * ct.a);   // blend
+  if (mode == 3) return ct;                                               // replace
+  return cf;
+}
+)";
+
+constexpr const char* kFog = R"(
+uniform vec3 uFog;  // start, end, on (1) or off (0)
+uniform vec3 uFogColour;
+vec4 Fog(vec4 c, float depth) {
+  if (uFog.z == 0.0) return c;
+  float f = clamp((uFog.y - depth) / (uFog.y - uFog.x), 0.0, 1.0);
+  return vec4(mix(uFogColour, c.rgb, f), c.a);
+}
+)";
+
+}  // namespace
+
+std::string MeshVertexShader() {
+  // Lighting per vertex, as the fixed-function pipeline does it.
+  return std::string(kVersion) + R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec3 uMeshOffset;
+uniform vec2 uUVScale;
+uniform vec4 uAmbient;
+uniform vec4 uDiffuse;
+uniform vec4 uEmission;
+uniform vec4 uSpecular;
+uniform float uShininess;
+uniform vec3 uSceneAmbient;
+uniform int uLightCount;
+uniform vec3 uLightPos[8];
+uniform vec3 uLightAmbient[8];
+uniform vec3 uLightDiffuse[8];
+uniform vec3 uLightSpecular[8];
+uniform vec3 uEye;
+out vec4 vColour;
+out vec2 vUV;
+out float vDepth;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPos + uMeshOffset, 1.0);
+  vec4 eye = uView * world;
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vec3 v = normalize(uEye - world.xyz);
+  vec3 c = uEmission.rgb + uSceneAmbient * uAmbient.rgb;
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 l = normalize(uLightPos[i] - world.xyz);
+    float nl = max(dot(n, l), 0.0);
+    c += uLightAmbient[i] * uAmbient.rgb + nl * uLightDiffuse[i] * uDiffuse.rgb;
+    if (nl > 0.0 && uShininess > 0.0)
+      c += pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uLightSpecular[i] * uSpecular.rgb;
+  }
+  vColour = vec4(clamp(c, 0.0, 1.0), uDiffuse.a);
+  vUV = aUV * uUVScale;
+  vDepth = -eye.z;
+  gl_Position = uProjection * eye;
+}
+)";
+}
+
+std::string MeshFragmentShader(int texture_mode, bool alpha_test) {
+  // One program per texture mode and alpha test, so no fragment pays for
+  // the branches of the others.
+  return std::string(kVersion) + "#define TEX_MODE " + std::to_string(texture_mode) + "\n#define ALPHA_TEST " +
+         (alpha_test ? "1" : "0") + "\n" + kTexEnv + kFog + R"(
+in vec4 vColour;
+in vec2 vUV;
+in float vDepth;
+uniform sampler2D uTexture;
+uniform vec4 uEnvColour;
+out vec4 fragColour;
+void main() {
+#if TEX_MODE >= 0
+  vec4 colour = TexEnv(TEX_MODE, vColour, texture(uTexture, vUV), uEnvColour);
+#else
+  vec4 colour = vColour;
+#endif
+#if ALPHA_TEST
+  if (colour.a < 0.5) discard;
+#endif
+  fragColour = Fog(colour, vDepth);
+}
+)";
+}
+
+std::string SpriteVertexShader() {
+  return std::string(kVersion) + R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec3 iPos;
+layout(location = 2) in vec2 iSize;
+layout(location = 3) in float iAlpha;
+layout(location = 4) in float iLayer;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vUV;
+out float vAlpha;
+flat out int vLayer;
+out float vDepth;
+void main() {
+  vec4 eye = uView * vec4(iPos, 1.0);
+  eye.xy += aCorner * iSize;
+  vUV = aCorner + 0.5;
+  vAlpha = iAlpha;
+  vLayer = int(iLayer + 0.5);
+  vDepth = -eye.z;
+  gl_Position = uProjection * eye;
+}
+)";
+}
+
+std::string SpriteFragmentShader() {
+  return std::string(kVersion) + kTexEnv + kFog + R"(
+const int kLayers = 16;
+in vec2 vUV;
+in float vAlpha;
+flat in int vLayer;
+in float vDepth;
+uniform sampler2DArray uTexture;
+uniform int uTexMode[kLayers];
+uniform vec4 uColour[kLayers];
+uniform vec4 uEnvColour[kLayers];
+uniform float uAlphaRef[kLayers];
+out vec4 fragColour;
+void main() {
+  vec4 cf = uColour[vLayer];
+  cf.a *= vAlpha;
+  vec4 ct = texture(uTexture, vec3(vUV, float(vLayer)));
+  vec4 colour = TexEnv(uTexMode[vLayer], cf, ct, uEnvColour[vLayer]);
+  if (colour.a < uAlphaRef[vLayer]) discard;
+  fragColour = Fog(colour, vDepth);
+}
+)";
+}
+
+std::string HudVertexShader() {
+  return std::string(kVersion) + R"(
+layout(location = 0) in vec2 aPixel;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uViewport;
+out vec2 vUV;
+out vec4 vColour;
+void main() {
+  vUV = aUV;
+  vColour = aColour;
+  gl_Position = vec4(aPixel.x / uViewport.x * 2.0 - 1.0, 1.0 - aPixel.y / uViewport.y * 2.0, 0.0, 1.0);
+}
+)";
+}
+
+std::string HudFragmentShader() {
+  return std::string(kVersion) + kTexEnv + R"(
+in vec2 vUV;
+in vec4 vColour;
+uniform sampler2D uTexture;
+uniform int uTexMode;
+uniform vec4 uEnvColour;
+uniform float uAlphaRef;
+out vec4 fragColour;
+void main() {
+  vec4 ct = uTexMode >= 0 ? texture(uTexture, vUV) : vec4(1.0);
+  vec4 colour = TexEnv(uTexMode, vColour, ct, uEnvColour);
+  if (colour.a < uAlphaRef) discard;
+  fragColour = colour;
+}
+)";
+}
+
+}  // namespace zv

@@ -1,0 +1,33 @@
+// Where the HUD objects and the game menu land, in window pixels from the
+// top-left corner (y down).
+#pragma once
+
+#include <vector>
+
+#include "core/scene_objects.h"
+#include "platform/font_atlas.h"
+
+namespace zv {
+
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;  // top-left corner and size
+};
+
+// A HUD sprite's rectangle, centred on its position.
+PixelRect HudSpriteRect(const HudSprite& s);
+
+// The box a one-line HUD text fills: it starts at the position's x; layout
+// bottom rests the line on the position's y, layout top hangs it from
+// there, centre centres it; the node's scale enlarges it about the position.
+PixelRect HudTextRect(const HudText& t, const FontAtlas& font);
+
+struct MenuLayout {
+  PixelRect box, title;
+  std::vector<PixelRect> entries;
+};
+
+// The menu box centred on the menu's position: the title picture, a gap of
+// the spacing, then the entries one below the other, each centred.
+void LayoutMenu(const GameMenu& menu, const FontAtlas& font, MenuLayout& out);
+
+}  // namespace zv

@@ -1,0 +1,104 @@
+#include "platform/picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb/stb_image.h>
+
+namespace zv {
+namespace {
+
+float Intensity(const uint8_t* px) { return (float(px[0]) + float(px[1]) + float(px[2])) / (3.0f * 255.0f); }
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+Picture DecodePicture(std::span<const unsigned char> bytes, const std::string& what) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!data) throw std::runtime_error("cannot decode picture " + what + ": " + stbi_failure_reason());
+  Picture p;
+  p.width = w;
+  p.height = h;
+  p.rgba.resize(static_cast<size_t>(w) * h * 4);
+  // Bottom row first.
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) std::memcpy(&p.rgba[row * y], data + row * (h - 1 - y), row);
+  stbi_image_free(data);
+  return p;
+}
+
+void ApplyAlphaRule(Picture& p, AlphaRule rule) {
+  if (rule == AlphaRule::AsStored || p.rgba.empty()) return;
+  // The top-left pixel is the last row's first pixel.
+  uint8_t key[3];
+  std::memcpy(key, p.Pixel(0, p.height - 1), 3);
+  for (size_t i = 0; i < p.rgba.size(); i += 4) {
+    uint8_t* px = &p.rgba[i];
+    switch (rule) {
+      case AlphaRule::Opaque:
+        px[3] = 255;
+        break;
+      case AlphaRule::Intensity:
+        px[3] = ToByte(Intensity(px));
+        break;
+      case AlphaRule::SqrtIntensity:
+        px[3] = ToByte(std::sqrt(Intensity(px)));
+        break;
+      case AlphaRule::BlackTransparent:
+        px[3] = (px[0] | px[1] | px[2]) == 0 ? 0 : 255;
+        break;
+      case AlphaRule::TopLeftTransparent:
+        px[3] = std::memcmp(px, key, 3) == 0 ? 0 : 255;
+        break;
+      case AlphaRule::AsStored:
+        break;
+    }
+  }
+}
+
+void ApplyBrightnessGamma(Picture& p, float brightness, float gamma) {
+  if (brightness == 1.0f && gamma == 1.0f) return;
+  uint8_t table[256];
+  for (int v = 0; v < 256; ++v) {
+    const float bright = std::min(1.0f, float(v) / 255.0f * brightness);
+    table[v] = ToByte(gamma > 0 ? std::pow(bright, 1.0f / gamma) : bright);
+  }
+  for (size_t i = 0; i < p.rgba.size(); i += 4)
+    for (int c = 0; c < 3; ++c) p.rgba[i + c] = table[p.rgba[i + c]];
+}
+
+void MakeNormalMap(Picture& p, float scale) {
+  const int w = p.width, h = p.height;
+  std::vector<float> height(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) height[static_cast<size_t>(y) * w + x] = Intensity(p.Pixel(x, y));
+  // Central differences, wrapping at the edges so the map tiles.
+  const auto at = [&](int x, int y) { return height[static_cast<size_t>((y + h) % h) * w + (x + w) % w]; };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float dx = (at(x + 1, y) - at(x - 1, y)) * 0.5f * 255.0f * scale;
+      const float dy = (at(x, y + 1) - at(x, y - 1)) * 0.5f * 255.0f * scale;
+      const float len = std::sqrt(dx * dx + dy * dy + 1.0f);
+      uint8_t* px = p.Pixel(x, y);
+      px[0] = ToByte((-dx / len) * 0.5f + 0.5f);
+      px[1] = ToByte((-dy / len) * 0.5f + 0.5f);
+      px[2] = ToByte((1.0f / len) * 0.5f + 0.5f);
+    }
+  }
+}
+
+void PreparePicture(Picture& p, const Material& m) {
+  ApplyAlphaRule(p, m.alpha);
+  ApplyBrightnessGamma(p, m.brightness, m.gamma);
+  if (m.normal_map_scale > 0) MakeNormalMap(p, m.normal_map_scale);
+}
+
+}  // namespace zv

@@ -1,0 +1,78 @@
+// One run of the game: the main window with its arena, the real services
+// (clock, keyboard, message boxes, sound, model loading), the GL window and
+// renderer, and the event loop that drives timers and frames.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/MainForm.h"
+#include "platform/al_sound.h"
+#include "platform/assimp_mesh_loader.h"
+#include "platform/credits_window.h"
+#include "platform/frame_rate.h"
+#include "platform/gl_renderer.h"
+#include "platform/sdl_keyboard.h"
+#include "platform/sdl_services.h"
+#include "platform/sdl_window.h"
+
+namespace zv {
+
+struct ProgramOptions {
+  Build build = Build::Full;
+  std::string about_url;
+  int width = 0, height = 0;  // 0: fill the screen
+  bool gl_debug = false;
+};
+
+class Program {
+ public:
+  // Start-up in order: the main window's arena, its window and renderer,
+  // FormCreate (a failure goes to the standard error box and start-up goes
+  // on), the hidden credits window. Throws NoDisplayError without a display.
+  explicit Program(const ProgramOptions& options);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Shows the window and runs the event loop until the window closes.
+  void Run();
+  // One turn of the loop: every pending event, the due timers, a frame if
+  // the frame driver is on, and a drawing. While the driver is off and
+  // `wait` is set, first sleeps until an event comes or a timer is due.
+  // False once the window has closed.
+  bool Turn(bool wait);
+  // Draws the arena as it stands into the back buffer.
+  void Draw();
+  // Shows what was drawn and counts the frame for the caption's readout.
+  void Present();
+
+  TForm1& Form() { return *form_; }
+  SdlWindow& Window() { return *window_; }
+  Renderer& GetRenderer() { return *renderer_; }
+  AlSound& Sound() { return *sound_; }
+  long FramesDrawn() const { return frames_drawn_; }
+
+ private:
+  void HandleEvent(const SDL_Event& e);
+
+  SdlVideo video_;
+  SdlClock clock_;
+  SdlKeyboard keyboard_;
+  SdlMessages messages_;
+  AssimpMeshLoader meshes_;
+  std::unique_ptr<AlSound> sound_;
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<CreditsWindow> credits_;
+  const CameraNode* viewer_camera_ = nullptr;
+  std::unique_ptr<FrameRateReadout> frame_rate_;
+  long frames_drawn_ = 0;
+};
+
+// The whole program: runs the game and returns its exit status; without a
+// display it says so in one line on standard error and returns 1.
+int RunProgram(Build build, const std::string& about_url);
+
+}  // namespace zv

@@ -1,0 +1,31 @@
+// The clock and the message boxes on SDL.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "core/services.h"
+
+namespace zv {
+
+// Seconds from the high-resolution performance counter.
+class SdlClock : public Clock {
+ public:
+  double Now() const override;
+  void Sleep(double seconds) override;
+};
+
+// Modal error boxes with the error icon and the buttons OK and Cancel
+// (either only closes the box), and the desktop's web-page opener.
+class SdlMessages : public Messages {
+ public:
+  void SetParent(SDL_Window* window) { parent_ = window; }
+  void ShowHandlerError(const std::string& text) override { Show(text); }
+  void ShowStandardError(const std::string& text) override { Show(text); }
+  void OpenUrl(const std::string& url) override;
+
+ private:
+  void Show(const std::string& text);
+  SDL_Window* parent_ = nullptr;
+};
+
+}  // namespace zv

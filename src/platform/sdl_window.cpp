@@ -1,0 +1,79 @@
+#include "platform/sdl_window.h"
+
+#include <cstdio>
+
+#include "platform/gl_debug.h"
+#include "platform/window_icon.h"
+
+namespace zv {
+
+SdlVideo::SdlVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() + ")");
+}
+
+SdlVideo::~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+SdlWindow::SdlWindow(const WindowOptions& options) : title_(options.title) {
+  width_ = options.width;
+  height_ = options.height;
+  if (width_ <= 0 || height_ <= 0) {
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(0, &screen) != 0) throw NoDisplayError(std::string("no screen: ") + SDL_GetError());
+    width_ = screen.w;
+    height_ = screen.h;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, options.gl_debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  // Placed and sized by hand: no window manager needs to maximise it.
+  window_ = SDL_CreateWindow(title_.c_str(), 0, 0, width_, height_,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    SDL_DestroyWindow(window_);
+    throw std::runtime_error(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(0);  // frames back to back, not held to the display's rate
+  if (options.gl_debug) EnableGlDebugOutput();
+
+  if (!options.icon.empty()) {
+    try {
+      IconImage icon = DecodeIcon(options.icon);
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
+      if (surface) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zorvane: %s\n", e.what());
+    }
+  }
+}
+
+SdlWindow::~SdlWindow() {
+  SDL_GL_DeleteContext(context_);
+  SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::Show() {
+  SDL_ShowWindow(window_);
+  SDL_SetWindowPosition(window_, 0, 0);
+  SDL_SetWindowSize(window_, width_, height_);
+  SDL_RaiseWindow(window_);
+}
+
+void SdlWindow::SetTitle(const std::string& title) {
+  if (title == title_) return;
+  title_ = title;
+  SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+}  // namespace zv

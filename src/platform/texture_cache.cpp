@@ -1,0 +1,63 @@
+#include "platform/texture_cache.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace zv {
+
+TextureCache::~TextureCache() {
+  for (auto& [material, id] : textures_)
+    if (id) glDeleteTextures(1, &id);
+}
+
+bool TextureCache::LoadPicture(const MaterialLibrary* library, const Material& m, Picture& out) {
+  if (m.picture.empty() || !m.texture_enabled) return false;
+  try {
+    if (m.picture_is_file) {
+      const std::string folder = library ? library->texture_folder : std::string();
+      const std::string path = folder.empty() ? m.picture : folder + "/" + m.picture;
+      std::ifstream in(path, std::ios::binary);
+      const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+      if (bytes.empty()) throw std::runtime_error("cannot read " + path);
+      out = DecodePicture(bytes, path);
+    } else {
+      const std::span<const unsigned char> bytes = assets_(m.picture);
+      if (bytes.empty()) throw std::runtime_error("no carried picture " + m.picture);
+      out = DecodePicture(bytes, m.picture);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zorvane: material %s drawn untextured: %s\n", m.name.c_str(), e.what());
+    return false;
+  }
+  PreparePicture(out, m);
+  return true;
+}
+
+GLuint TextureCache::Texture(const MaterialLibrary* library, const Material& m) {
+  const auto found = textures_.find(&m);
+  if (found != textures_.end()) return found->second;
+  GLuint id = 0;
+  Picture p;
+  if (LoadPicture(library, m, p)) id = Upload(p);
+  textures_.emplace(&m, id);
+  return id;
+}
+
+GLuint TextureCache::Upload(const Picture& p) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return id;
+}
+
+}  // namespace zv

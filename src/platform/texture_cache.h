@@ -1,0 +1,42 @@
+// GL textures made from materials' pictures the first time a material is
+// drawn: carried pictures come from the programs' own assets, pictures that
+// are files from the library's texture folder.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "arena/arena.h"
+#include "core/material_library.h"
+#include "platform/picture.h"
+
+namespace zv {
+
+class TextureCache {
+ public:
+  explicit TextureCache(AssetLookup assets) : assets_(std::move(assets)) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The material's texture, or 0 when it has none or its picture cannot be
+  // read (said once on standard error).
+  GLuint Texture(const MaterialLibrary* library, const Material& m);
+
+  // The material's picture with its alpha rule, brightness and gamma
+  // applied; false when it has none or it cannot be read.
+  bool LoadPicture(const MaterialLibrary* library, const Material& m, Picture& out);
+
+  // A repeating, mipmapped texture of the picture: bilinear within the
+  // nearest mipmap level, which costs a software rasteriser half as much as
+  // blending two levels.
+  static GLuint Upload(const Picture& p);
+
+ private:
+  AssetLookup assets_;
+  std::unordered_map<const Material*, GLuint> textures_;
+};
+
+}  // namespace zv

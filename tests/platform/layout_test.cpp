@@ -1,0 +1,115 @@
+// Pixel placement of the HUD and the menu, the camera's frustum and the
+// caption's frame-rate readout.
+#include <gtest/gtest.h>
+
+#include "platform/camera_view.h"
+#include "platform/font_atlas.h"
+#include "platform/frame_rate.h"
+#include "platform/hud_layout.h"
+
+namespace zv {
+namespace {
+
+BitmapFont Font16() {
+  BitmapFont f;
+  f.char_height = 16;
+  return f;
+}
+
+TEST(FontAtlasTest, WidthsSumGlyphsAndSpacing) {
+  const FontAtlas font(Font16(), kFontFile);
+  EXPECT_EQ(font.CharHeight(), 16);
+  const int w = font.Find('W')->width, i = font.Find('i')->width;
+  EXPECT_GT(w, i);
+  EXPECT_EQ(font.TextWidth("Wi"), w + i + 1);
+  EXPECT_EQ(font.TextWidth(""), 0);
+  EXPECT_EQ(font.Find('~'), nullptr);  // past the last character, 125
+}
+
+TEST(HudLayoutTest, MenuStacksTitleAndEntriesAroundItsPosition) {
+  const FontAtlas font(Font16(), kFontFile);
+  GameMenu menu;
+  menu.items = {"back", "DeathMach(Human Vs Human)", "Exit"};
+  MaterialLibrary lib("hud");
+  Material title;
+  title.name = "kavi";
+  lib.Add(title);
+  menu.title.Assign(lib, "kavi");
+  menu.title_width = 180;
+  menu.title_height = 222;
+  menu.margin_horz = menu.margin_vert = 22;
+  menu.spacing = 11;
+  menu.SetPosition(640, 360, 0);
+  MenuLayout layout;
+  LayoutMenu(menu, font, layout);
+  // 3 entries: 3 * (16 + 11) - 11 + 2 * 22 + 222 + 11 = 347 high.
+  EXPECT_FLOAT_EQ(layout.box.h, 347);
+  EXPECT_FLOAT_EQ(layout.box.y, 360 - 347 / 2.0f);
+  EXPECT_FLOAT_EQ(layout.title.x, 640 - 90);
+  EXPECT_FLOAT_EQ(layout.title.y, layout.box.y + 22);
+  EXPECT_FLOAT_EQ(layout.entries[0].y, layout.title.y + 222 + 11);
+  EXPECT_FLOAT_EQ(layout.entries[2].y, layout.entries[0].y + 2 * 27);
+  const float wide = static_cast<float>(font.TextWidth(menu.items[1]));
+  EXPECT_FLOAT_EQ(layout.entries[1].x, std::floor(640 - wide / 2));
+  EXPECT_FLOAT_EQ(layout.box.w, std::max(180.0f, wide) + 44);
+}
+
+TEST(HudLayoutTest, SpritesCentreAndTextsRestOrHang) {
+  HudSprite s;
+  s.width = 222;
+  s.height = 33;
+  s.SetPosition(111, 22, 0);
+  const PixelRect r = HudSpriteRect(s);
+  EXPECT_FLOAT_EQ(r.x, 0);
+  EXPECT_FLOAT_EQ(r.y, 5.5f);
+
+  const FontAtlas font(Font16(), kFontFile);
+  HudText t;
+  t.text = "Kills:0";
+  t.SetPosition(5, 88, 0);
+  t.SetScale(2, 2, 1);
+  t.layout = TextLayout::Bottom;
+  EXPECT_FLOAT_EQ(HudTextRect(t, font).y, 88 - 32);
+  EXPECT_FLOAT_EQ(HudTextRect(t, font).w, 2.0f * font.TextWidth("Kills:0"));
+  t.layout = TextLayout::Top;
+  EXPECT_FLOAT_EQ(HudTextRect(t, font).y, 88);
+}
+
+TEST(CameraViewTest, FrustumFollowsFocalLengthAndViewport) {
+  CameraNode camera;
+  camera.focal_length = 50;
+  camera.depth_of_view = 10000;
+  const Frustum f = CameraFrustum(camera, 1920, 1080);
+  const float near_plane = 50 * 2 * 96 / (25.4f * 1920);
+  EXPECT_FLOAT_EQ(f.near_plane, near_plane);
+  EXPECT_FLOAT_EQ(f.far_plane, near_plane + 10000);
+  EXPECT_FLOAT_EQ(f.right, 0.5f);
+  EXPECT_FLOAT_EQ(f.top, 1080.0f / 3840);
+  // Portrait: the height is the larger side.
+  EXPECT_FLOAT_EQ(CameraFrustum(camera, 450, 900).top, 0.5f);
+}
+
+TEST(CameraViewTest, LooksAtTargetAndStraightDownWhenOnIt) {
+  DummyCube target;
+  CameraNode camera;
+  camera.target = &target;
+  camera.SetPosition(2, 11, 1);
+  CameraBasis b = CameraBasisOf(camera);
+  EXPECT_NEAR(glm::dot(b.forward, glm::normalize(glm::vec3(-2, -11, -1))), 1, 1e-5);
+  EXPECT_NEAR(glm::dot(b.forward, b.up), 0, 1e-5);
+  camera.SetPosition(0, 0, 0);
+  b = CameraBasisOf(camera);
+  EXPECT_EQ(b.forward, glm::vec3(0, -1, 0));
+}
+
+TEST(FrameRateTest, CaptionOncePerSecond) {
+  EXPECT_EQ(FormatFrameRate("Form1 - %FPS", 60), "Form1 - 60.0 FPS");
+  FrameRateReadout readout("Form1 - %FPS", 10.0);
+  std::string caption = "Zorvane";
+  for (int i = 1; i < 50; ++i) EXPECT_FALSE(readout.Count(10.0 + i * 0.02, caption));
+  EXPECT_TRUE(readout.Count(11.0, caption));
+  EXPECT_EQ(caption, "Form1 - 50.0 FPS");
+}
+
+}  // namespace
+}  // namespace zv

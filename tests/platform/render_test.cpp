@@ -1,0 +1,189 @@
+// The real renderer on a virtual display: after a scripted start the frame
+// read back shows the menu, the HUD texts, the grid, lit asteroids and the
+// ships where the layout puts them, with GL debug output on.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+
+#include "asteroids/asteroid_field.h"
+#include "platform/camera_view.h"
+#include "platform/frame_capture.h"
+#include "platform/gl_debug.h"
+#include "platform/program.h"
+#include "ships/Mod_Spy.h"
+
+namespace zv {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+// One game for the whole run: the game's state is program-wide.
+Program& Game() {
+  static std::unique_ptr<Program> program = [] {
+    ProgramOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.gl_debug = true;
+    auto p = std::make_unique<Program>(options);
+    p->Window().Show();
+    // Past the first menu poll, which pauses the arena under the menu.
+    const Uint64 end = SDL_GetTicks64() + 300;
+    while (SDL_GetTicks64() < end) p->Turn(false);
+    return p;
+  }();
+  return *program;
+}
+
+Capture Frame() {
+  Game().Draw();
+  Capture c = CaptureFrame(kWidth, kHeight);
+  Game().Present();
+  return c;
+}
+
+using PixelTest = std::function<bool(const uint8_t*)>;
+const PixelTest kRed = [](const uint8_t* p) { return p[0] > 150 && p[1] < 80 && p[2] < 80; };
+const PixelTest kYellow = [](const uint8_t* p) { return p[0] > 150 && p[1] > 150 && p[2] < 90; };
+const PixelTest kGreen = [](const uint8_t* p) { return p[1] > 90 && p[1] > 2 * p[0] && p[1] > 2 * p[2]; };
+const PixelTest kBright = [](const uint8_t* p) { return p[0] + p[1] + p[2] > 200; };
+
+int Count(const Capture& c, const PixelRect& r, const PixelTest& test) {
+  int n = 0;
+  for (int y = std::max(0, int(r.y)); y < std::min(c.height, int(r.y + r.h)); ++y)
+    for (int x = std::max(0, int(r.x)); x < std::min(c.width, int(r.x + r.w)); ++x) n += test(c.At(x, y)) ? 1 : 0;
+  return n;
+}
+
+// Where a world point lands in window pixels (y down).
+glm::vec2 OnScreen(const Node& node) {
+  const TVector4f p = node.AbsolutePosition();
+  const CameraNode& cam = *Game().Form().GLCamera1;
+  const glm::vec3 w = glm::project(glm::vec3(p.x, p.y, p.z), CameraViewMatrix(cam),
+                                   CameraProjectionMatrix(cam, kWidth, kHeight), glm::vec4(0, 0, kWidth, kHeight));
+  return {w.x, kHeight - w.y};
+}
+
+float Brightness(const Capture& c, glm::vec2 at) {
+  const uint8_t* p = c.At(int(at.x), int(at.y));
+  return float(p[0] + p[1] + p[2]) / 3;
+}
+
+TEST(RenderTest, MenuTitleAndEntriesSitWhereTheLayoutPutsThem) {
+  TForm1& form = Game().Form();
+  GameMenu& menu = *form.GLGameMenu1;
+  ASSERT_TRUE(menu.visible);
+  ASSERT_EQ(menu.selected, 1);
+  EXPECT_EQ(menu.Position().x, kWidth / 2);
+  MenuLayout layout;
+  LayoutMenu(menu, Game().GetRenderer().Font(), layout);
+
+  Capture c = Frame();
+  EXPECT_GT(Count(c, layout.title, kBright), int(layout.title.w * layout.title.h * 0.05f));
+  // Only the selected entry is red.
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Count(c, layout.entries[i], kRed) > 20, i == 1) << "entry " << i;
+
+  menu.SelectNext();
+  c = Frame();
+  menu.SelectPrev();
+  EXPECT_EQ(Count(c, layout.entries[1], kRed), 0);
+  EXPECT_GT(Count(c, layout.entries[2], kRed), 20);
+}
+
+TEST(RenderTest, KillTextsClockAndTitleTextAtTheirPlaces) {
+  TForm1& form = Game().Form();
+  const FontAtlas& font = Game().GetRenderer().Font();
+  const Capture c = Frame();
+  for (const HudText* t : {form.GLHUDText1, form.GLHUDText2, form.Time_z}) {
+    const PixelRect r = HudTextRect(*t, font);
+    EXPECT_GT(Count(c, r, kRed), 15) << t->Name() << " " << t->text;
+  }
+  // The clock text rests on its y: nothing red hangs below it.
+  const PixelRect clock = HudTextRect(*form.Time_z, font);
+  EXPECT_EQ(Count(c, {clock.x, clock.y + clock.h + 2, clock.w, clock.h}, kRed), 0);
+  EXPECT_GT(Count(c, HudTextRect(*form.WinText, font), kYellow), 50);
+}
+
+TEST(RenderTest, GridAsteroidsLitAndShipsShow) {
+  TForm1& form = Game().Form();
+  Capture lit = Frame();
+  EXPECT_GT(Count(lit, {0, 0, kWidth, kHeight}, kGreen), kWidth * kHeight / 100);
+
+  // Asteroid centres on screen, away from the HUD rows and the menu column.
+  std::vector<glm::vec2> rocks;
+  for (const FreeFormProxy* a : Asteroids) {
+    if (!a) continue;
+    const glm::vec2 p = OnScreen(*a);
+    if (p.x > 20 && p.x < kWidth - 20 && p.y > 130 && p.y < kHeight - 20 && std::abs(p.x - kWidth / 2) > 260)
+      rocks.push_back(p);
+  }
+  ASSERT_GE(rocks.size(), 5u);
+  int grey = 0;
+  for (glm::vec2 p : rocks) {
+    const uint8_t* px = lit.At(int(p.x), int(p.y));
+    grey += std::abs(px[0] - px[1]) < 40 && std::abs(px[1] - px[2]) < 40 && px[0] > 40 ? 1 : 0;
+  }
+  EXPECT_GE(grey * 10, int(rocks.size()) * 7);
+
+  // The lights make the asteroids brighter than the ambient light alone.
+  Node* lights[] = {form.arena->FindNode("Light01"), form.arena->FindNode("GLLightSource1")};
+  for (Node* l : lights) l->visible = false;
+  const Capture ambient = Frame();
+  for (Node* l : lights) l->visible = true;
+  float lit_sum = 0, ambient_sum = 0;
+  for (glm::vec2 p : rocks) {
+    lit_sum += Brightness(lit, p);
+    ambient_sum += Brightness(ambient, p);
+  }
+  EXPECT_GT(lit_sum, ambient_sum * 1.5f);
+
+  // Each pilot's ship changes the picture around its place, with the camera
+  // over the two ships as the frames would bring it.
+  const TVector4f mid = (SpyShips[1].Model_->AbsolutePosition() + SpyShips[2].Model_->AbsolutePosition()) * 0.5f;
+  form.cam->SetPosition(mid);
+  form.GLCamera1->SetPosition(2, 11, 1);
+  for (int n : {1, 2}) {
+    FreeFormNode& ship = *SpyShips[n].Model_;
+    const glm::vec2 at = OnScreen(ship);
+    ASSERT_TRUE(at.x > 30 && at.x < kWidth - 30 && at.y > 30 && at.y < kHeight - 30) << "ship " << n;
+    ship.visible = false;
+    const Capture without = Frame();
+    ship.visible = true;
+    const Capture with = Frame();
+    int changed = 0;
+    for (int y = int(at.y) - 25; y <= int(at.y) + 25; ++y)
+      for (int x = int(at.x) - 25; x <= int(at.x) + 25; ++x)
+        changed += std::memcmp(with.At(x, y), without.At(x, y), 3) != 0 ? 1 : 0;
+    EXPECT_GT(changed, 50) << "ship " << n;
+  }
+}
+
+TEST(RenderTest, HudSpriteWithoutWidthOrHeightDrawsNothing) {
+  HudSprite& life = *Game().Form().ammo1;  // a gauge without children
+  const float width = life.width;
+  life.visible = false;
+  const Capture hidden = Frame();
+  life.visible = true;
+  for (float w : {0.0f, -40.0f}) {
+    life.width = w;
+    EXPECT_EQ(Frame().rgb, hidden.rgb) << "width " << w;
+  }
+  life.width = width;
+  EXPECT_NE(Frame().rgb, hidden.rgb);
+}
+
+// Last: a fight with both projectile pools busy raises no GL error.
+TEST(RenderTest, FightDrawsWithoutGlErrors) {
+  TForm1& form = Game().Form();
+  form.GLGameMenu1->visible = false;
+  SpyShips[1].AI_Active = SpyShips[2].AI_Active = true;
+  const Uint64 end = SDL_GetTicks64() + 2500;
+  while (SDL_GetTicks64() < end) Game().Turn(false);
+  EXPECT_GT(Game().FramesDrawn(), 20);
+  EXPECT_EQ(GlDebugErrorCount(), 0) << GlDebugLastError();
+}
+
+}  // namespace
+}  // namespace zv
