@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Zorvane and starts the game.
+# Installs what is missing, builds Zorvane and starts the game (the full
+# build; pass --duel for the two-ship duel).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 cd build/release/bin
-if [ -x ./zorvane ]; then
-  exec ./zorvane "$@"
+if [ "${1:-}" = "--duel" ]; then
+  exec ./zorvane-duel
 fi
-# Until the windowed game exists, play a demo match headless.
-exec ./zorvane-sim ../../../tests/scenarios/demo.sim
+exec ./zorvane
