@@ -22,6 +22,17 @@ void TurnAngle(float degrees, float& c, float& s) {
   s = static_cast<float>(-std::sin(radians));
 }
 
+// Direction x up, or, when the two are (nearly) parallel, the z or x axis
+// crossed with up: the side axis from which the other vector is rebuilt.
+TVector4f SideOf(const TVector4f& direction, const TVector4f& up) {
+  TVector4f side = Cross3(direction, up);
+  if (Length3(side) < 0.00001f) {
+    side = Cross3({0, 0, 1, 0}, up);
+    if (Length3(side) < 0.00001f) side = Cross3({1, 0, 0, 0}, up);
+  }
+  return side;
+}
+
 }  // namespace
 
 Node::Node(NodeKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
@@ -76,24 +87,14 @@ void Node::SetScaleCoordinate(int i, float v) {
 void Node::SetDirection(const TVector4f& d) {
   direction_ = Normalized3(d);
   if (direction_.x == 0 && direction_.y == 0 && direction_.z == 0) direction_ = {0, 0, 1, 0};
-  TVector4f right = Cross3(direction_, up_);
-  if (Length3(right) < 0.00001f) {
-    right = Cross3({0, 0, 1, 0}, up_);
-    if (Length3(right) < 0.00001f) right = Cross3({1, 0, 0, 0}, up_);
-  }
-  up_ = Normalized3(Cross3(right, direction_));
+  up_ = Normalized3(Cross3(SideOf(direction_, up_), direction_));
   TransformChanged();
 }
 
 void Node::SetUp(const TVector4f& u) {
   up_ = Normalized3(u);
   if (up_.x == 0 && up_.y == 0 && up_.z == 0) up_ = {0, 1, 0, 0};
-  TVector4f right = Cross3(direction_, up_);
-  if (Length3(right) < 0.00001f) {
-    right = Cross3({0, 0, 1, 0}, up_);
-    if (Length3(right) < 0.00001f) right = Cross3({1, 0, 0, 0}, up_);
-  }
-  direction_ = Normalized3(Cross3(up_, right));
+  direction_ = Normalized3(Cross3(up_, SideOf(direction_, up_)));
   TransformChanged();
 }
 

@@ -15,14 +15,11 @@ struct Sample {
   double duration = 0;                 // seconds of sound data
 };
 
-// Reads the duration of a RIFF WAV (PCM) file; throws std::runtime_error on a
-// malformed header.
-double WavDuration(std::span<const unsigned char> wav);
-
 class SoundLibrary {
  public:
   explicit SoundLibrary(std::string name) : name_(std::move(name)) {}
   const std::string& Name() const { return name_; }
+  // Throws std::runtime_error when the sample is not a PCM WAV file.
   const Sample& Add(std::string name, std::span<const unsigned char> wav);
   const Sample* Find(std::string_view name) const;
   const std::vector<std::unique_ptr<Sample>>& Samples() const { return samples_; }

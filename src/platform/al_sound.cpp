@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/camera_view.h"
-#include "platform/wav_reader.h"
+#include "core/wav.h"
 
 namespace zv {
 namespace {

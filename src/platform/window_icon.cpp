@@ -3,20 +3,14 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/little_endian.h"
 #include "platform/picture.h"
 
 namespace zv {
-namespace {
-
-uint32_t U16(std::span<const unsigned char> b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t U32(std::span<const unsigned char> b, size_t at) { return U16(b, at) | (U16(b, at + 2) << 16); }
-
-}  // namespace
-
 IconImage DecodeIcon(std::span<const unsigned char> ico) {
-  if (ico.size() < 6 + 16 || U16(ico, 0) != 0 || U16(ico, 2) != 1 || U16(ico, 4) < 1)
+  if (ico.size() < 6 + 16 || ReadU16(ico, 0) != 0 || ReadU16(ico, 2) != 1 || ReadU16(ico, 4) < 1)
     throw std::runtime_error("the window icon is not an icon file");
-  const uint32_t size = U32(ico, 6 + 8), offset = U32(ico, 6 + 12);
+  const uint32_t size = ReadU32(ico, 6 + 8), offset = ReadU32(ico, 6 + 12);
   if (offset >= ico.size() || size > ico.size() - offset) throw std::runtime_error("the window icon is truncated");
   const std::span<const unsigned char> image = ico.subspan(offset, size);
 
@@ -34,11 +28,11 @@ IconImage DecodeIcon(std::span<const unsigned char> ico) {
   }
 
   // BITMAPINFOHEADER, height counting the image and its mask, rows bottom up.
-  if (image.size() < 40 || U32(image, 0) < 40 || U16(image, 14) != 32 || U32(image, 16) != 0)
+  if (image.size() < 40 || ReadU32(image, 0) < 40 || ReadU16(image, 14) != 32 || ReadU32(image, 16) != 0)
     throw std::runtime_error("the window icon is not a 32-bit icon");
-  icon.width = static_cast<int>(U32(image, 4));
-  icon.height = static_cast<int>(U32(image, 8) / 2);
-  const size_t header = U32(image, 0);
+  icon.width = static_cast<int>(ReadU32(image, 4));
+  icon.height = static_cast<int>(ReadU32(image, 8) / 2);
+  const size_t header = ReadU32(image, 0);
   const size_t row = static_cast<size_t>(icon.width) * 4;
   if (icon.width <= 0 || icon.height <= 0 || image.size() < header + row * icon.height)
     throw std::runtime_error("the window icon is truncated");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "arena/arena.h"
-#include "platform/wav_reader.h"
+#include "core/wav.h"
 #include "platform/window_icon.h"
 
 namespace zv {

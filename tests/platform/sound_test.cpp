@@ -13,7 +13,7 @@
 #include "app/MainForm.h"
 #include "platform/al_sound.h"
 #include "platform/assimp_mesh_loader.h"
-#include "platform/wav_reader.h"
+#include "core/wav.h"
 
 namespace zv {
 namespace {

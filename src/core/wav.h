@@ -8,6 +8,8 @@ namespace zv {
 struct WavPcm {
   int channels = 0, rate = 0, bits = 0;
   std::span<const unsigned char> data;
+  // Seconds of sound.
+  double Duration() const;
 };
 
 // Walks the file's chunks (skipping any it does not need, such as "fact");

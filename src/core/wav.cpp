@@ -1,16 +1,15 @@
-#include "platform/wav_reader.h"
+#include "core/wav.h"
 
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
+#include "core/little_endian.h"
+
 namespace zv {
-namespace {
-
-uint32_t U16(std::span<const unsigned char> b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t U32(std::span<const unsigned char> b, size_t at) { return U16(b, at) | (U16(b, at + 2) << 16); }
-
-}  // namespace
+double WavPcm::Duration() const {
+  return static_cast<double>(data.size() / static_cast<size_t>(channels * bits / 8)) / rate;
+}
 
 WavPcm ReadWav(std::span<const unsigned char> file) {
   if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 || std::memcmp(file.data() + 8, "WAVE", 4) != 0)
@@ -19,17 +18,17 @@ WavPcm ReadWav(std::span<const unsigned char> file) {
   bool have_format = false, have_data = false;
   size_t at = 12;
   while (at + 8 <= file.size()) {
-    const uint32_t size = U32(file, at + 4);
+    const uint32_t size = ReadU32(file, at + 4);
     const size_t body = at + 8;
     if (size > file.size() - body) throw std::runtime_error("WAV chunk runs past the end of the file");
     if (std::memcmp(file.data() + at, "fmt ", 4) == 0 && size >= 16) {
       // Plain PCM, or the extensible header whose sub-format is PCM.
-      const uint32_t tag = U16(file, body);
-      const bool extensible_pcm = tag == 0xFFFE && size >= 26 && U16(file, body + 24) == 1;
+      const uint32_t tag = ReadU16(file, body);
+      const bool extensible_pcm = tag == 0xFFFE && size >= 26 && ReadU16(file, body + 24) == 1;
       if (tag != 1 && !extensible_pcm) throw std::runtime_error("WAV data is not uncompressed PCM");
-      pcm.channels = static_cast<int>(U16(file, body + 2));
-      pcm.rate = static_cast<int>(U32(file, body + 4));
-      pcm.bits = static_cast<int>(U16(file, body + 14));
+      pcm.channels = static_cast<int>(ReadU16(file, body + 2));
+      pcm.rate = static_cast<int>(ReadU32(file, body + 4));
+      pcm.bits = static_cast<int>(ReadU16(file, body + 14));
       have_format = true;
     } else if (std::memcmp(file.data() + at, "data", 4) == 0) {
       pcm.data = file.subspan(body, size);
