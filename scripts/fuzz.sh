@@ -15,9 +15,8 @@ for target in mesh_loader arena_description sim_script; do
   cp tests/fuzz/corpus/$target/* "$work"/
   [ $target = mesh_loader ] && cp build/fuzz/bin/3dModels/*.3ds "$work"/
   echo "== $target: ${seconds}s"
-  status=0
   (cd build/fuzz && ./bin/fuzz_$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$PWD/../../tests/fuzz/corpus/$target/" "$work" 2>&1 | grep -E '^#[0-9]+ +DONE|ERROR|SUMMARY|Done' ) || status=$?
+      -artifact_prefix="$PWD/../../tests/fuzz/corpus/$target/" "$work" 2>&1 | grep -E '^#[0-9]+ +DONE|ERROR|SUMMARY|Done' ) || true
   rm -rf "$work"
 done
 git status --short tests/fuzz/corpus

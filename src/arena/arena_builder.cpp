@@ -44,6 +44,17 @@ class Settings {
     const std::string* v = Find(key);
     return v ? ParseNumber(*v) : fallback;
   }
+  // A whole number of at most a million in size (pixels, counts,
+  // milliseconds).
+  int Whole(std::string_view key, int fallback) {
+    const std::string* v = Find(key);
+    return v ? ToWhole(ParseNumber(*v), *this) : fallback;
+  }
+  static int ToWhole(float value, const Settings& s) {
+    if (!(value >= -1e6f && value <= 1e6f) || value != static_cast<float>(static_cast<int>(value)))
+      throw s.Fail("expected a whole number of at most a million, not " + std::to_string(value));
+    return static_cast<int>(value);
+  }
   bool Flag(std::string_view key, bool fallback) {
     const std::string* v = Find(key);
     if (!v) return fallback;
@@ -157,8 +168,8 @@ class Builder {
     a_.window.name = d.second;
     a_.window.caption = s.Text("caption");
     a_.window.icon = s.Text("icon");
-    a_.window.width = static_cast<int>(s.Number("width", 0));
-    a_.window.height = static_cast<int>(s.Number("height", 0));
+    a_.window.width = s.Whole("width", 0);
+    a_.window.height = s.Whole("height", 0);
   }
   void Viewer(const Declaration& d, Settings& s) {
     a_.viewer.camera = s.Text("camera");
@@ -171,10 +182,10 @@ class Builder {
   }
   void Panel(const Declaration& d, Settings& s) {
     a_.panel.name = d.second;
-    a_.panel.left = static_cast<int>(s.Number("left", 0));
-    a_.panel.top = static_cast<int>(s.Number("top", 0));
-    a_.panel.width = static_cast<int>(s.Number("width", 0));
-    a_.panel.height = static_cast<int>(s.Number("height", 0));
+    a_.panel.left = s.Whole("left", 0);
+    a_.panel.top = s.Whole("top", 0);
+    a_.panel.width = s.Whole("width", 0);
+    a_.panel.height = s.Whole("height", 0);
     a_.panel.caption = s.Text("caption");
     a_.panel.visible = s.Flag("visible", true);
   }
@@ -222,7 +233,7 @@ class Builder {
   }
   void SoundManager(const Declaration& d, Settings& s) {
     a_.sound_manager.name = d.second;
-    a_.sound_manager.channels = static_cast<int>(s.Number("channels", 32));
+    a_.sound_manager.channels = s.Whole("channels", 32);
     a_.sound_manager.listener = s.Text("listener");
     required_nodes_.emplace_back(a_.sound_manager.listener, d.line);
     a_.sound_manager.volume = s.Number("volume", 1);
@@ -232,11 +243,11 @@ class Builder {
   }
   void Font(const Declaration&, Settings& s) {
     a_.font.font_name = s.Text("face");
-    a_.font.char_height = static_cast<int>(s.Number("char_height", 16));
-    a_.font.first_char = static_cast<int>(s.Number("first_char", 32));
-    a_.font.last_char = static_cast<int>(s.Number("last_char", 125));
-    a_.font.h_space = static_cast<int>(s.Number("h_space", 1));
-    a_.font.v_space = static_cast<int>(s.Number("v_space", 1));
+    a_.font.char_height = s.Whole("char_height", 16);
+    a_.font.first_char = s.Whole("first_char", 32);
+    a_.font.last_char = s.Whole("last_char", 125);
+    a_.font.h_space = s.Whole("h_space", 1);
+    a_.font.v_space = s.Whole("v_space", 1);
   }
   void Scene(const Declaration&, Settings&) {
     in_scene_ = true;
@@ -253,7 +264,7 @@ class Builder {
     in_scene_ = false;
     TimerSettings t;
     t.name = d.second;
-    t.interval_ms = static_cast<int>(s.Number("interval", 1000));
+    t.interval_ms = s.Whole("interval", 1000);
     if (t.interval_ms <= 0) throw s.Fail("a timer interval must be positive");
     t.enabled = s.Flag("enabled", true);
     t.on_timer = s.Text("on_timer");
@@ -331,16 +342,16 @@ class Builder {
         n->title_height = t[1];
       }
       if (const auto m = s.Numbers("margins", 2); !m.empty()) {
-        n->margin_horz = static_cast<int>(m[0]);
-        n->margin_vert = static_cast<int>(m[1]);
+        n->margin_horz = Settings::ToWhole(m[0], s);
+        n->margin_vert = Settings::ToWhole(m[1], s);
       }
-      n->spacing = static_cast<int>(s.Number("spacing", 0));
+      n->spacing = s.Whole("spacing", 0);
       n->inactive_colour = s.ColourOf("inactive", n->inactive_colour);
       n->active_colour = s.ColourOf("active", n->active_colour);
       n->disabled_colour = s.ColourOf("disabled", n->disabled_colour);
       n->background_colour = s.ColourOf("background", n->background_colour);
       n->items = s.All("item");
-      n->selected = static_cast<int>(s.Number("selected", 0));
+      n->selected = s.Whole("selected", 0);
       node = n;
     } else {
       throw s.Fail("unknown object kind " + d.second);
