@@ -98,9 +98,9 @@ class BrokenModels(unittest.TestCase):
     where it is loaded; the failure's own text reaches the standard box and
     the rest of the step is skipped."""
 
-    def start(self, drop=(), garble=(), more=""):
+    def start(self, drop=(), garble=(), more="", truncate=()):
         with tempfile.TemporaryDirectory() as tmp:
-            return run(script("dump asteroids", more), cwd=copy_data(tmp, drop, garble))
+            return run(script("dump asteroids", more), cwd=copy_data(tmp, drop, garble, truncate))
 
     def test_start_up_stops_at_the_failing_model(self):
         cases = [
@@ -109,11 +109,13 @@ class BrokenModels(unittest.TestCase):
             ("Spy1.3ds", "garbled", [1], 1, 0),
             ("Asteroid2.3ds", "missing", [1, 2, 3, 4, 5], 11, 0),
             ("Asteroid1.3ds", "garbled", [1, 2, 3, 4, 5], 11, 0),
+            ("Spy1.3ds", "truncated", [1], 1, 0),
         ]
         for name, how, slots, draws, rocks in cases:
             with self.subTest(name=name, how=how):
-                drop, garble = ((name,), ()) if how == "missing" else ((), (name,))
-                first, later = self.start(drop, garble, "run 2 60\ndump")
+                broken = {"missing": {"drop": (name,)}, "garbled": {"garble": (name,)},
+                          "truncated": {"truncate": (name,)}}[how]
+                first, later = self.start(more="run 2 60\ndump", **broken)
                 self.assertEqual(len(first["errors"]), 1)
                 self.assertIn(name, first["errors"][0])
                 self.assertNotIn("error in procedure", first["errors"][0])
@@ -123,6 +125,16 @@ class BrokenModels(unittest.TestCase):
                 # The game goes on: frames run, nothing else fails.
                 self.assertGreater(later["frames"], 0)
                 self.assertEqual(later["errors"], [])
+
+    def test_without_the_data_folder_the_arena_still_runs(self):
+        with tempfile.TemporaryDirectory() as empty:
+            first, later = run(script("dump asteroids", "run 2 60\ndump"), cwd=empty)
+        self.assertEqual(len(first["errors"]), 1)
+        self.assertIn("3dModels/Spy1.3ds", first["errors"][0])
+        self.assertEqual([s["slot"] for s in first["ships"]], [1])
+        self.assertEqual(first["asteroids"], [])
+        self.assertGreater(later["frames"], 0)
+        self.assertEqual(later["errors"], [])
 
     def test_failed_ship_load_keeps_the_steps_before_it(self):
         (state,) = self.start(drop=("Spy1.3ds",))

@@ -63,9 +63,10 @@ def f32(x):
     return struct.unpack("f", struct.pack("f", x))[0]
 
 
-def copy_data(dest, drop=(), garble=()):
-    """A working folder with a copy of 3dModels, less the files in drop and
-    with the files in garble made unreadable as meshes."""
+def copy_data(dest, drop=(), garble=(), truncate=()):
+    """A working folder with a copy of 3dModels, less the files in drop,
+    with the files in garble made unreadable as meshes and those in truncate
+    cut short after their first 200 bytes."""
     models = os.path.join(dest, "3dModels")
     shutil.copytree(os.path.join(DATA, "3dModels"), models)
     for name in drop:
@@ -73,6 +74,12 @@ def copy_data(dest, drop=(), garble=()):
     for name in garble:
         with open(os.path.join(models, name), "wb") as f:
             f.write(b"not a mesh\n")
+    for name in truncate:
+        path = os.path.join(models, name)
+        with open(path, "rb") as f:
+            head = f.read(200)
+        with open(path, "wb") as f:
+            f.write(head)
     return dest
 
 
