@@ -24,6 +24,8 @@ class TextureCache {
   // The material's texture, or 0 when it has none or its picture cannot be
   // read (said once on standard error).
   GLuint Texture(const MaterialLibrary* library, const Material& m);
+  // Whether that texture exists and every texel of it has alpha 1.
+  bool Opaque(const MaterialLibrary* library, const Material& m);
 
   // The material's picture with its alpha rule, brightness and gamma
   // applied; false when it has none or it cannot be read.
@@ -35,8 +37,14 @@ class TextureCache {
   static GLuint Upload(const Picture& p);
 
  private:
+  struct Entry {
+    GLuint id = 0;
+    bool opaque = false;
+  };
+  const Entry& Find(const MaterialLibrary* library, const Material& m);
+
   AssetLookup assets_;
-  std::unordered_map<const Material*, GLuint> textures_;
+  std::unordered_map<const Material*, Entry> textures_;
 };
 
 }  // namespace zv
