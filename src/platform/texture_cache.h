@@ -33,7 +33,9 @@ class TextureCache {
 
   // A repeating, mipmapped texture of the picture: bilinear within the
   // nearest mipmap level, which costs a software rasteriser half as much as
-  // blending two levels.
+  // blending two levels. The levels are made here rather than by the driver,
+  // whose first mipmaps of each size and format cost a software rasteriser
+  // a shader compile at start-up.
   static GLuint Upload(const Picture& p);
 
  private:
