@@ -343,7 +343,8 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(viewer.background[0], viewer.background[1], viewer.background[2], viewer.background[3]);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (far_plane_ ? GL_STENCIL_BUFFER_BIT : 0));
+  // Depth and stencil share their pixels: clearing both is a plain fill.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (has_stencil_ ? GL_STENCIL_BUFFER_BIT : 0));
   if (far_plane_) {
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);

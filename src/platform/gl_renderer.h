@@ -17,9 +17,9 @@
 
 #include "arena/arena.h"
 #include "platform/gl_program.h"
+#include "platform/gl_shaders.h"
 #include "platform/hud_renderer.h"
 #include "platform/mesh_cache.h"
-#include "platform/gl_shaders.h"
 #include "platform/sprite_batch.h"
 #include "platform/stacked_planes.h"
 #include "platform/texture_cache.h"
