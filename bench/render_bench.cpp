@@ -38,11 +38,12 @@ int main(int argc, char** argv) {
   glFinish();
   const double first_frame = Seconds() - start;
 
-  // Bare loop: clear and swap only.
+  // Bare loop: clear and swap only (depth and stencil together, as a frame
+  // clears them).
   long bare = 0;
   const double bare_start = Seconds();
   while (Seconds() - bare_start < 2.0) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     program.Window().Swap();
     ++bare;
   }

@@ -1,12 +1,12 @@
 #include "platform/gl_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/camera_view.h"
 #include "platform/gl_blending.h"
-#include "platform/gl_shaders.h"
 
 namespace zv {
 namespace {
@@ -23,6 +23,10 @@ Renderer::Renderer(const Arena& arena, AssetLookup assets)
       sprites_(textures_),
       hud_(textures_, arena.font) {
   glGenBuffers(1, &instance_buffer_);
+  GLint stencil_bits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                        &stencil_bits);
+  has_stencil_ = stencil_bits > 0;
   instances_.reserve(512);
   items_.reserve(64);
   free_forms_.reserve(64);
@@ -128,10 +132,11 @@ void Renderer::Collect(const Node& node) {
   for (int i = 0; i < node.Count(); ++i) Collect(*node.Child(i));
 }
 
-Renderer::MeshVariant& Renderer::Variant(int texture_mode, bool alpha_test) {
-  MeshVariant& v = variants_[static_cast<size_t>((texture_mode + 1) * 2 + (alpha_test ? 1 : 0))];
+Renderer::MeshVariant& Renderer::Variant(int texture_mode, MeshOutput output) {
+  MeshVariant& v = variants_[static_cast<size_t>((texture_mode + 1) * kMeshOutputs + static_cast<int>(output))];
   if (!v.program) {
-    v.program = std::make_unique<GlProgram>("mesh", MeshVertexShader(), MeshFragmentShader(texture_mode, alpha_test));
+    v.program =
+        std::make_unique<GlProgram>("mesh", MeshVertexShader(output), MeshFragmentShader(texture_mode, output));
     const GlProgram& p = *v.program;
     v.u = {p.Uniform("uAmbient"),   p.Uniform("uDiffuse"),  p.Uniform("uEmission"), p.Uniform("uSpecular"),
            p.Uniform("uShininess"), p.Uniform("uEnvColour"), p.Uniform("uUVScale"), p.Uniform("uMeshOffset")};
@@ -147,6 +152,8 @@ void Renderer::SetFrameUniforms(const GlProgram& p) const {
   glUniform3fv(p.Uniform("uFogColour"), 1, fog_.colour.data());
   glUniform3fv(p.Uniform("uSceneAmbient"), 1, arena_.viewer.ambient.data());
   glUniform1i(p.Uniform("uTexture"), 0);
+  glUniform1i(p.Uniform("uFarTexture"), 1);
+  glUniform4fv(p.Uniform("uBackground"), 1, arena_.viewer.background.data());
   const auto light_count = static_cast<GLsizei>(lights_.count);
   glUniform1i(p.Uniform("uLightCount"), light_count);
   if (light_count == 0) return;
@@ -156,36 +163,142 @@ void Renderer::SetFrameUniforms(const GlProgram& p) const {
   glUniform3fv(p.Uniform("uLightSpecular"), light_count, glm::value_ptr(lights_.specular[0]));
 }
 
-void Renderer::DrawItems(bool blended) {
-  const GlProgram* current = nullptr;
-  for (const Item& item : items_) {
-    const Material& m = item.material ? *item.material : kUntextured;
-    if (IsBlended(m.blending) != blended) continue;
-    const GLuint texture = item.material ? textures_.Texture(item.library, m) : 0;
-    MeshVariant& v = Variant(texture ? static_cast<int>(m.mode) : kNoTexture, m.blending == Blending::AlphaTest50);
-    if (v.program.get() != current) {
-      current = v.program.get();
-      current->Use();
-      if (v.frame != frame_) {
-        SetFrameUniforms(*current);
-        v.frame = frame_;
-      }
+glm::mat4 Renderer::WorldOf(size_t instance) const { return glm::make_mat4(instances_[instance].world); }
+
+void Renderer::AddSunk(glm::ivec4 box) {
+  // Overlapping boxes become one, so that fewer draws go over them.
+  for (size_t i = 0; i < sunk_.size();) {
+    const glm::ivec4& r = sunk_[i];
+    if (r.x <= box.z && box.x <= r.z && r.y <= box.w && box.y <= r.w) {
+      box = glm::ivec4(glm::min(glm::ivec2(box), glm::ivec2(r)), glm::max(glm::ivec2(box.z, box.w), glm::ivec2(r.z, r.w)));
+      sunk_.erase(sunk_.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
+    } else {
+      ++i;
     }
-    const Uniforms& u = v.u;
-    glUniform4fv(u.ambient, 1, m.ambient.data());
-    glUniform4fv(u.diffuse, 1, item.material ? m.diffuse.data() : item.diffuse.data());
-    glUniform4fv(u.emission, 1, m.emission.data());
-    glUniform4fv(u.specular, 1, m.specular.data());
-    glUniform1f(u.shininess, m.shininess);
-    glUniform4fv(u.env_colour, 1, m.env_colour.data());
-    glUniform2fv(u.uv_scale, 1, glm::value_ptr(item.uv_scale));
-    glUniform3fv(u.mesh_offset, 1, glm::value_ptr(item.offset));
-    ApplyBlending(m.blending);
-    glDepthMask(item.depth_write ? GL_TRUE : GL_FALSE);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    MeshCache::BindInstances(*item.part, instance_buffer_, item.first_instance);
+  }
+  sunk_.push_back(box);
+}
+
+void Renderer::StackFloor(int width, int height) {
+  far_plane_.reset();
+  if (!allow_stacked_floor_ || planes_.size() != 2) return;
+  const size_t first_plane = items_.size() - planes_.size();
+  constexpr size_t kNone = SIZE_MAX;
+  size_t near = kNone, far = kNone;
+  for (size_t i = first_plane; i < items_.size(); ++i) {
+    const Material* m = items_[i].material;
+    if (!m) return;
+    (IsBlended(m->blending) ? near : far) = i;
+  }
+  if (near == kNone || far == kNone || !items_[near].depth_write || items_[far].material->blending != Blending::Opaque)
+    return;
+  // The far plane's colour must be its texel's, whatever the light.
+  const Item& f = items_[far];
+  const Material& fm = *f.material;
+  if (fm.mode != TextureMode::Decal && fm.mode != TextureMode::Replace) return;
+  const GLuint texture = textures_.Texture(f.library, fm);
+  if (!texture || !textures_.Opaque(f.library, fm)) return;
+
+  const glm::mat4 near_world = WorldOf(items_[near].first_instance), far_world = WorldOf(f.first_instance);
+  const std::optional<StackedPlanes> stack = StackPlanes(near_world, far_world, eye_);
+  if (!stack) return;
+  // Every other object must be solid and in front of the far plane; where
+  // one reaches below the near plane, the window rectangle that holds it.
+  sunk_.clear();
+  for (size_t i = 0; i < first_plane; ++i) {
+    const Item& item = items_[i];
+    if (item.material && IsBlended(item.material->blending)) return;
+    const glm::vec3 lo = item.part->lo + item.offset, hi = item.part->hi + item.offset;
+    for (GLsizei k = 0; k < item.instances; ++k) {
+      const glm::mat4 world = WorldOf(item.first_instance + static_cast<size_t>(k));
+      if (!InFrontOfPlane(far_world, lo, hi, world)) return;
+      if (InFrontOfPlane(near_world, lo, hi, world)) continue;
+      const glm::vec4 r = glm::clamp(BoxOnScreen(projection_ * view_ * world, lo, hi).value_or(glm::vec4(-1, -1, 1, 1)),
+                                     -1.0f, 1.0f);
+      if (r.x >= r.z || r.y >= r.w) continue;  // off the screen
+      const glm::vec2 size(width, height);
+      const glm::ivec2 from = glm::ivec2(glm::floor((glm::vec2(r) * 0.5f + 0.5f) * size)) - 1;
+      const glm::ivec2 to = glm::ivec2(glm::ceil((glm::vec2(r.z, r.w) * 0.5f + 0.5f) * size)) + 1;
+      AddSunk(glm::ivec4(from, to));
+    }
+  }
+  for (glm::ivec4& r : sunk_) r = glm::ivec4(r.x, r.y, r.z - r.x, r.w - r.y);
+  if (!sunk_.empty() && !has_stencil_) return;
+  far_plane_ = FarPlane{near < far ? near : near - 1, texture, f.uv_scale,
+                        fm.mode == TextureMode::Replace ? 1.0f : fm.diffuse[3], *stack};
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(far));
+}
+
+void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
+                        std::span<const glm::ivec4> scissors) {
+  const Material& m = item.material ? *item.material : kUntextured;
+  const GLuint texture = item.material ? textures_.Texture(item.library, m) : 0;
+  MeshVariant& v = Variant(texture ? static_cast<int>(m.mode) : kNoTexture, output);
+  const GlProgram& p = *v.program;
+  if (&p != current_program_) {
+    current_program_ = &p;
+    p.Use();
+    if (v.frame != frame_) {
+      SetFrameUniforms(p);
+      v.frame = frame_;
+    }
+  }
+  const Uniforms& u = v.u;
+  glUniform4fv(u.ambient, 1, m.ambient.data());
+  glUniform4fv(u.diffuse, 1, item.material ? m.diffuse.data() : item.diffuse.data());
+  glUniform4fv(u.emission, 1, m.emission.data());
+  glUniform4fv(u.specular, 1, m.specular.data());
+  glUniform1f(u.shininess, m.shininess);
+  glUniform4fv(u.env_colour, 1, m.env_colour.data());
+  glUniform2fv(u.uv_scale, 1, glm::value_ptr(item.uv_scale));
+  glUniform3fv(u.mesh_offset, 1, glm::value_ptr(item.offset));
+  if (output == MeshOutput::AddedOverFar || output == MeshOutput::BlendedOverFar) {
+    glUniformMatrix4fv(p.Uniform("uFarFromNear"), 1, GL_FALSE, glm::value_ptr(far_plane_->stack.far_from_near));
+    glUniform1f(p.Uniform("uFarDepthScale"), far_plane_->stack.depth_scale);
+    glUniform2fv(p.Uniform("uFarUVScale"), 1, glm::value_ptr(far_plane_->uv_scale));
+    glUniform1f(p.Uniform("uFarAlpha"), far_plane_->alpha);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, far_plane_->texture);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  ApplyBlending(blending);
+  glDepthMask(item.depth_write ? GL_TRUE : GL_FALSE);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  MeshCache::BindInstances(*item.part, instance_buffer_, item.first_instance);
+  if (scissors.empty()) {
     glDrawElementsInstanced(GL_TRIANGLES, item.part->index_count, GL_UNSIGNED_INT, nullptr, item.instances);
     ++draw_calls_;
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  for (const glm::ivec4& r : scissors) {
+    glScissor(r.x, r.y, r.z, r.w);
+    glDrawElementsInstanced(GL_TRIANGLES, item.part->index_count, GL_UNSIGNED_INT, nullptr, item.instances);
+    ++draw_calls_;
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::DrawItems(bool blended) {
+  current_program_ = nullptr;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    const Blending blending = item.material ? item.material->blending : Blending::Opaque;
+    if (IsBlended(blending) != blended) continue;
+    const MeshOutput output = blending == Blending::AlphaTest50 ? MeshOutput::AlphaTest : MeshOutput::Plain;
+    if (!far_plane_ || i != far_plane_->near_item) {
+      if (far_plane_) glStencilFunc(GL_ALWAYS, 1, 0xff);
+      DrawItem(item, output, blending);
+      continue;
+    }
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    DrawItem(item, blending == Blending::Additive ? MeshOutput::AddedOverFar : MeshOutput::BlendedOverFar,
+             Blending::Opaque);
+    if (!sunk_.empty()) {
+      glStencilFunc(GL_EQUAL, 1, 0xff);
+      DrawItem(item, output, blending, sunk_);
+    }
   }
   glDepthMask(GL_TRUE);
 }
@@ -223,13 +336,19 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   view_ = CameraViewMatrix(camera);
   projection_ = CameraProjectionMatrix(camera, width, height);
   eye_ = CameraBasisOf(camera).eye;
+  StackFloor(width, height);
   const ViewerSettings& viewer = arena_.viewer;
   fog_ = {viewer.fog_start, viewer.fog_end, true, viewer.fog_colour};
 
   glViewport(0, 0, width, height);
   glClearColor(viewer.background[0], viewer.background[1], viewer.background[2], viewer.background[3]);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Depth and stencil share their pixels: clearing both is a plain fill.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (has_stencil_ ? GL_STENCIL_BUFFER_BIT : 0));
+  if (far_plane_) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -248,6 +367,7 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   DrawItems(false);
   DrawItems(true);
+  glDisable(GL_STENCIL_TEST);
   glBindVertexArray(0);
 
   sprites_.Draw(view_, projection_, fog_);

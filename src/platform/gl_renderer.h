@@ -1,7 +1,9 @@
 // Draws the arena's scene tree through a camera: lit meshes and planes with
 // their materials, asteroid proxies instanced per master mesh, camera-facing
 // sprites, then the HUD. Solid objects go first, blended ones after them in
-// scene order, so the star field shows through the grid's black.
+// scene order, so the star field shows through the grid's black. When
+// nothing comes between the grid and the star field below it, the two are
+// drawn in one pass (see stacked_planes.h).
 #pragma once
 
 #include <epoxy/gl.h>
@@ -9,13 +11,17 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "arena/arena.h"
 #include "platform/gl_program.h"
+#include "platform/gl_shaders.h"
 #include "platform/hud_renderer.h"
 #include "platform/mesh_cache.h"
 #include "platform/sprite_batch.h"
+#include "platform/stacked_planes.h"
 #include "platform/texture_cache.h"
 
 namespace zv {
@@ -32,6 +38,11 @@ class Renderer {
   void Draw(const CameraNode& camera, int width, int height);
 
   const FontAtlas& Font() const { return hud_.Font(); }
+  // Whether the floor planes may share one pass (on unless turned off to
+  // compare against drawing them one by one), and whether the last picture
+  // drew them so.
+  void AllowStackedFloor(bool allow) { allow_stacked_floor_ = allow; }
+  bool DrewStackedFloor() const { return far_plane_.has_value(); }
   int DrawCalls() const { return draw_calls_; }
 
  private:
@@ -59,8 +70,19 @@ class Renderer {
   struct Uniforms {
     GLint ambient, diffuse, emission, specular, shininess, env_colour, uv_scale, mesh_offset;
   };
-  // The mesh program of one texture mode and alpha test, compiled on first
-  // use; `frame` is the frame whose view, lights and fog it holds.
+  // An opaque plane drawn in the pass of the blended plane in front of it.
+  // Solid objects mark their pixels in the stencil buffer and that pass
+  // leaves them alone; where they sink below the near plane it is drawn
+  // over them on its own, within the window rectangles in sunk_.
+  struct FarPlane {
+    size_t near_item;  // in items_
+    GLuint texture;
+    glm::vec2 uv_scale;
+    float alpha;
+    StackedPlanes stack;
+  };
+  // The mesh program of one texture mode and output, compiled on first use;
+  // `frame` is the frame whose view, lights and fog it holds.
   struct MeshVariant {
     std::unique_ptr<GlProgram> program;
     Uniforms u{};
@@ -73,14 +95,19 @@ class Renderer {
   void AddMesh(const FreeFormNode& node, size_t first, GLsizei count);
   static MeshInstance MakeInstance(const glm::mat4& world);
   size_t PushInstance(const glm::mat4& world);
-  MeshVariant& Variant(int texture_mode, bool alpha_test);
+  MeshVariant& Variant(int texture_mode, MeshOutput output);
+  glm::mat4 WorldOf(size_t instance) const;
+  void StackFloor(int width, int height);
+  void AddSunk(glm::ivec4 box);  // x0, y0, x1, y1
   void SetFrameUniforms(const GlProgram& p) const;
+  // Draws once, or once within each of `scissors` (x, y, width, height).
+  void DrawItem(const Item& item, MeshOutput output, Blending blending, std::span<const glm::ivec4> scissors = {});
   void DrawItems(bool blended);
 
   const Arena& arena_;
   TextureCache textures_;
   MeshCache meshes_;
-  std::array<MeshVariant, 10> variants_;  // by texture mode (untextured first) and alpha test
+  std::array<MeshVariant, 5 * kMeshOutputs> variants_;  // by texture mode (untextured first) and output
   SpriteBatch sprites_;
   HudRenderer hud_;
   GLuint instance_buffer_ = 0;
@@ -90,6 +117,11 @@ class Renderer {
   std::vector<MeshInstance> instances_;
   std::vector<Item> items_;
   std::vector<Item> planes_;  // drawn after the meshes, so they hide fewer pixels
+  std::optional<FarPlane> far_plane_;
+  std::vector<glm::ivec4> sunk_;
+  bool allow_stacked_floor_ = true;
+  bool has_stencil_ = false;
+  const GlProgram* current_program_ = nullptr;
   std::vector<ProxyGroup> proxy_groups_;
   std::vector<const FreeFormNode*> free_forms_;
   Lights lights_;

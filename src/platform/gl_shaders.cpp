@@ -26,11 +26,16 @@ vec4 Fog(vec4 c, float depth) {
 }
 )";
 
+std::string OutputDefines(MeshOutput output) {
+  return std::string("#define ALPHA_TEST ") + (output == MeshOutput::AlphaTest ? "1" : "0") + "\n#define OVER_FAR " +
+         (output == MeshOutput::AddedOverFar ? "1" : output == MeshOutput::BlendedOverFar ? "2" : "0") + "\n";
+}
+
 }  // namespace
 
-std::string MeshVertexShader() {
+std::string MeshVertexShader(MeshOutput output) {
   // Lighting per vertex, as the fixed-function pipeline does it.
-  return std::string(kVersion) + R"(
+  return std::string(kVersion) + OutputDefines(output) + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -60,6 +65,12 @@ uniform vec3 uEye;
 out vec4 vColour;
 out vec2 vUV;
 out float vDepth;
+#if OVER_FAR
+uniform mat4 uFarFromNear;
+uniform vec2 uFarUVScale;
+out vec2 vFarSquare;  // where the eye's ray meets the far plane, 0..1 on it
+out vec2 vFarUV;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPos + uMeshOffset, 1.0);
@@ -77,21 +88,33 @@ void main() {
   vColour = vec4(clamp(c, 0.0, 1.0), uDiffuse.a);
   vUV = aUV * uUVScale;
   vDepth = -eye.z;
+#if OVER_FAR
+  vFarSquare = (uFarFromNear * world).xy + 0.5;
+  vFarUV = vFarSquare * uFarUVScale;
+#endif
   gl_Position = uProjection * eye;
 }
 )";
 }
 
-std::string MeshFragmentShader(int texture_mode, bool alpha_test) {
-  // One program per texture mode and alpha test, so no fragment pays for
-  // the branches of the others.
-  return std::string(kVersion) + "#define TEX_MODE " + std::to_string(texture_mode) + "\n#define ALPHA_TEST " +
-         (alpha_test ? "1" : "0") + "\n" + kTexEnv + kFog + R"(
+std::string MeshFragmentShader(int texture_mode, MeshOutput output) {
+  // One program per texture mode and output, so no fragment pays for the
+  // branches of the others.
+  return std::string(kVersion) + "#define TEX_MODE " + std::to_string(texture_mode) + "\n" + OutputDefines(output) +
+         kTexEnv + kFog + R"(
 in vec4 vColour;
 in vec2 vUV;
 in float vDepth;
 uniform sampler2D uTexture;
 uniform vec4 uEnvColour;
+#if OVER_FAR
+in vec2 vFarSquare;
+in vec2 vFarUV;
+uniform sampler2D uFarTexture;  // the far plane's colour is its texel's
+uniform float uFarAlpha;
+uniform float uFarDepthScale;
+uniform vec4 uBackground;  // where the far plane does not reach
+#endif
 out vec4 fragColour;
 void main() {
 #if TEX_MODE >= 0
@@ -102,7 +125,18 @@ void main() {
 #if ALPHA_TEST
   if (colour.a < 0.5) discard;
 #endif
+#if OVER_FAR
+  vec4 far = Fog(vec4(texture(uFarTexture, vFarUV).rgb, uFarAlpha), vDepth * uFarDepthScale);
+  if (any(lessThan(vFarSquare, vec2(0.0))) || any(greaterThan(vFarSquare, vec2(1.0)))) far = uBackground;
+  vec4 near = Fog(colour, vDepth);
+#if OVER_FAR == 1
+  fragColour = vec4(far.rgb + near.rgb * near.a, far.a + near.a * near.a);
+#else
+  fragColour = vec4(mix(far.rgb, near.rgb, near.a), near.a * near.a + far.a * (1.0 - near.a));
+#endif
+#else
   fragColour = Fog(colour, vDepth);
+#endif
 }
 )";
 }

@@ -11,8 +11,15 @@ namespace zv {
 // Texture mode numbers the shaders use: TextureMode's order, -1 untextured.
 inline constexpr int kNoTexture = -1;
 
-std::string MeshVertexShader();
-std::string MeshFragmentShader(int texture_mode, bool alpha_test);
+// How a mesh program finishes its fragments: as they are, through the alpha
+// test, or as the near one of two stacked planes (see stacked_planes.h),
+// whose colour goes over the far plane's as additive or transparency
+// blending would put it.
+enum class MeshOutput { Plain, AlphaTest, AddedOverFar, BlendedOverFar };
+inline constexpr int kMeshOutputs = 4;
+
+std::string MeshVertexShader(MeshOutput output);
+std::string MeshFragmentShader(int texture_mode, MeshOutput output);
 std::string SpriteVertexShader();
 std::string SpriteFragmentShader();
 std::string HudVertexShader();

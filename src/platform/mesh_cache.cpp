@@ -50,6 +50,11 @@ const std::vector<GpuPart>& MeshCache::Parts(const std::shared_ptr<const MeshDat
 GpuPart MeshCache::Upload(const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices) {
   GpuPart gpu;
   gpu.index_count = static_cast<GLsizei>(indices.size());
+  if (!vertices.empty()) gpu.lo = gpu.hi = glm::vec3(vertices[0].px, vertices[0].py, vertices[0].pz);
+  for (const MeshVertex& v : vertices) {
+    gpu.lo = glm::min(gpu.lo, glm::vec3(v.px, v.py, v.pz));
+    gpu.hi = glm::max(gpu.hi, glm::vec3(v.px, v.py, v.pz));
+  }
   glGenVertexArrays(1, &gpu.vao);
   glBindVertexArray(gpu.vao);
   glGenBuffers(1, &gpu.vertices);

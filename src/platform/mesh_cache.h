@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,7 @@ struct MeshInstance {
 struct GpuPart {
   GLuint vao = 0, vertices = 0, indices = 0;
   GLsizei index_count = 0;
+  glm::vec3 lo{0}, hi{0};          // bounds of the vertices
   const MeshPart* part = nullptr;  // nullptr for the plane quad
 };
 

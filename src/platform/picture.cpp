@@ -95,6 +95,23 @@ void MakeNormalMap(Picture& p, float scale) {
   }
 }
 
+Picture HalfSize(const Picture& p) {
+  Picture half;
+  half.width = std::max(1, p.width / 2);
+  half.height = std::max(1, p.height / 2);
+  half.rgba.resize(static_cast<size_t>(half.width) * half.height * 4);
+  const auto at = [&](int x, int y, int c) {
+    return int(p.rgba[(static_cast<size_t>(std::min(y, p.height - 1)) * p.width + std::min(x, p.width - 1)) * 4 + c]);
+  };
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x)
+      for (int c = 0; c < 4; ++c)
+        half.Pixel(x, y)[c] = static_cast<uint8_t>(
+            (at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) /
+            4);
+  return half;
+}
+
 void PreparePicture(Picture& p, const Material& m) {
   ApplyAlphaRule(p, m.alpha);
   ApplyBrightnessGamma(p, m.brightness, m.gamma);

@@ -37,6 +37,10 @@ void ApplyBrightnessGamma(Picture& p, float brightness, float gamma);
 // of a full-intensity step in texels.
 void MakeNormalMap(Picture& p, float scale);
 
+// The next smaller mipmap level: half the size (at least 1), each pixel the
+// rounded mean of the up to four it covers.
+Picture HalfSize(const Picture& p);
+
 // Everything a material asks of its picture, in order: alpha rule,
 // brightness and gamma, normal map.
 void PreparePicture(Picture& p, const Material& m);

@@ -29,6 +29,7 @@ SdlWindow::SdlWindow(const WindowOptions& options) : title_(options.title) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, options.gl_debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // lets the renderer draw the floor in one pass
 
   // Placed and sized by hand: no window manager needs to maximise it.
   window_ = SDL_CreateWindow(title_.c_str(), 0, 0, width_, height_,

@@ -98,17 +98,24 @@ void SpriteBatch::RebuildArray() {
     width = std::max(width, p.width);
     height = std::max(height, p.height);
   }
-  const auto layer_count = static_cast<GLsizei>(layers_.size());
-  std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4 * static_cast<size_t>(layer_count), 255);
-  for (size_t i = 0; i < pictures_.size(); ++i)
-    if (!pictures_[i].rgba.empty())
-      Resample(pictures_[i], width, height, &texels[static_cast<size_t>(width) * height * 4 * i]);
+  std::vector<Picture> level(layers_.size());
+  for (size_t i = 0; i < pictures_.size(); ++i) {
+    level[i] = {width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 255)};
+    if (!pictures_[i].rgba.empty()) Resample(pictures_[i], width, height, level[i].rgba.data());
+  }
   if (!array_) glGenTextures(1, &array_);
   glBindTexture(GL_TEXTURE_2D_ARRAY, array_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, width, height, layer_count, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               texels.data());
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  // Mipmap levels made here, as TextureCache::Upload does.
+  std::vector<uint8_t> texels;
+  for (GLint i = 0;; ++i) {
+    texels.clear();
+    for (const Picture& layer : level) texels.insert(texels.end(), layer.rgba.begin(), layer.rgba.end());
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, i, GL_RGBA8, level[0].width, level[0].height,
+                 static_cast<GLsizei>(level.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    if (level[0].width == 1 && level[0].height == 1) break;
+    for (Picture& layer : level) layer = HalfSize(layer);
+  }
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -9,8 +9,8 @@
 namespace zv {
 
 TextureCache::~TextureCache() {
-  for (auto& [material, id] : textures_)
-    if (id) glDeleteTextures(1, &id);
+  for (auto& [material, entry] : textures_)
+    if (entry.id) glDeleteTextures(1, &entry.id);
 }
 
 bool TextureCache::LoadPicture(const MaterialLibrary* library, const Material& m, Picture& out) {
@@ -36,15 +36,22 @@ bool TextureCache::LoadPicture(const MaterialLibrary* library, const Material& m
   return true;
 }
 
-GLuint TextureCache::Texture(const MaterialLibrary* library, const Material& m) {
+const TextureCache::Entry& TextureCache::Find(const MaterialLibrary* library, const Material& m) {
   const auto found = textures_.find(&m);
   if (found != textures_.end()) return found->second;
-  GLuint id = 0;
+  Entry entry;
   Picture p;
-  if (LoadPicture(library, m, p)) id = Upload(p);
-  textures_.emplace(&m, id);
-  return id;
+  if (LoadPicture(library, m, p)) {
+    entry.id = Upload(p);
+    entry.opaque = true;
+    for (size_t i = 3; i < p.rgba.size() && entry.opaque; i += 4) entry.opaque = p.rgba[i] == 255;
+  }
+  return textures_.emplace(&m, entry).first->second;
 }
+
+GLuint TextureCache::Texture(const MaterialLibrary* library, const Material& m) { return Find(library, m).id; }
+
+bool TextureCache::Opaque(const MaterialLibrary* library, const Material& m) { return Find(library, m).opaque; }
 
 GLuint TextureCache::Upload(const Picture& p) {
   GLuint id = 0;
@@ -52,7 +59,11 @@ GLuint TextureCache::Upload(const Picture& p) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  Picture level = p;
+  for (GLint i = 1; level.width > 1 || level.height > 1; ++i) {
+    level = HalfSize(level);
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -24,6 +24,8 @@ class TextureCache {
   // The material's texture, or 0 when it has none or its picture cannot be
   // read (said once on standard error).
   GLuint Texture(const MaterialLibrary* library, const Material& m);
+  // Whether that texture exists and every texel of it has alpha 1.
+  bool Opaque(const MaterialLibrary* library, const Material& m);
 
   // The material's picture with its alpha rule, brightness and gamma
   // applied; false when it has none or it cannot be read.
@@ -31,12 +33,20 @@ class TextureCache {
 
   // A repeating, mipmapped texture of the picture: bilinear within the
   // nearest mipmap level, which costs a software rasteriser half as much as
-  // blending two levels.
+  // blending two levels. The levels are made here rather than by the driver,
+  // whose first mipmaps of each size and format cost a software rasteriser
+  // a shader compile at start-up.
   static GLuint Upload(const Picture& p);
 
  private:
+  struct Entry {
+    GLuint id = 0;
+    bool opaque = false;
+  };
+  const Entry& Find(const MaterialLibrary* library, const Material& m);
+
   AssetLookup assets_;
-  std::unordered_map<const Material*, GLuint> textures_;
+  std::unordered_map<const Material*, Entry> textures_;
 };
 
 }  // namespace zv

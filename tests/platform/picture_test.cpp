@@ -59,6 +59,18 @@ TEST(PictureTest, FlatPictureBecomesUpFacingNormals) {
   }
 }
 
+TEST(PictureTest, HalfSizeAveragesEachBlockOfFour) {
+  // 3 x 2: the odd last column stands alone (counted twice).
+  Picture p{3, 2, {}};
+  for (uint8_t v : {0, 10, 200, 3, 20, 100}) p.rgba.insert(p.rgba.end(), {v, v, v, 255});
+  const Picture half = HalfSize(p);
+  ASSERT_EQ(half.width, 1);
+  ASSERT_EQ(half.height, 1);
+  EXPECT_EQ(half.rgba, (std::vector<uint8_t>{8, 8, 8, 255}));  // (0 + 10 + 3 + 20 + 2) / 4
+  const Picture last = HalfSize(half);
+  EXPECT_EQ(last.rgba, half.rgba);
+}
+
 TEST(PictureTest, DecodeKeepsBottomRowFirstAndRejectsGarbage) {
   // A 1 x 2 greyscale PGM: top row white, bottom row black.
   const unsigned char pgm[] = {'P', '5', '\n', '1', ' ', '2', '\n', '2', '5', '5', '\n', 255, 0};

@@ -160,6 +160,51 @@ TEST(RenderTest, GridAsteroidsLitAndShipsShow) {
   }
 }
 
+// The star field and the grid drawn in one pass look as when each plane has
+// its own: the one pass rounds once where the two round twice, so colours
+// may differ by a step, rarely by two or three, never more.
+void ExpectFloorSameInOnePass() {
+  Renderer& renderer = Game().GetRenderer();
+  const Capture one_pass = Frame();
+  ASSERT_TRUE(renderer.DrewStackedFloor());
+  renderer.AllowStackedFloor(false);
+  const Capture apart = Frame();
+  renderer.AllowStackedFloor(true);
+  ASSERT_FALSE(renderer.DrewStackedFloor());
+  int more_than_a_step = 0;
+  for (size_t i = 0; i < apart.rgb.size(); ++i) {
+    const int step = std::abs(one_pass.rgb[i] - apart.rgb[i]);
+    ASSERT_LE(step, 3) << "pixel " << i / 3 % kWidth << ", " << i / 3 / kWidth;
+    more_than_a_step += step > 1 ? 1 : 0;
+  }
+  EXPECT_LT(more_than_a_step, int(apart.rgb.size() / 10000));
+}
+
+TEST(RenderTest, FloorInOnePassLooksTheSame) {
+  TForm1& form = Game().Form();
+  ExpectFloorSameInOnePass();
+
+  // An asteroid sunk between the planes, under the camera: the grid still
+  // goes over it.
+  FreeFormProxy& rock = *Asteroids[0];
+  const TVector4f at = rock.Position(), cam = form.cam->AbsolutePosition();
+  rock.SetPosition(cam.x, -6, cam.z);
+  ExpectFloorSameInOnePass();
+  // Below the star field it would hide behind it: each plane gets its own
+  // pass again.
+  rock.SetPosition(cam.x, -16, cam.z);
+  Frame();
+  EXPECT_FALSE(Game().GetRenderer().DrewStackedFloor());
+  rock.SetPosition(at);
+
+  // Drawn far back from the ships, the camera sees past the star field's
+  // edge.
+  const TVector4f offset = form.GLCamera1->Position();
+  form.GLCamera1->SetPosition(40, 100, 40);
+  ExpectFloorSameInOnePass();
+  form.GLCamera1->SetPosition(offset);
+}
+
 TEST(RenderTest, HudSpriteWithoutWidthOrHeightDrawsNothing) {
   HudSprite& life = *Game().Form().ammo1;  // a gauge without children
   const float width = life.width;

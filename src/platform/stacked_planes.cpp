@@ -1,0 +1,62 @@
+#include "platform/stacked_planes.h"
+
+#include <cmath>
+
+namespace zv {
+namespace {
+
+constexpr float kTolerance = 1e-4f;
+
+glm::vec3 Origin(const glm::mat4& m) { return glm::vec3(m[3]); }
+glm::vec3 FrontNormal(const glm::mat4& m) { return glm::normalize(glm::cross(glm::vec3(m[0]), glm::vec3(m[1]))); }
+
+glm::vec4 Corner(glm::vec3 lo, glm::vec3 hi, int i) {
+  return {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1};
+}
+
+bool Near(glm::vec3 a, glm::vec3 b) { return glm::length(a - b) <= kTolerance * std::max(1.0f, glm::length(a)); }
+
+}  // namespace
+
+std::optional<StackedPlanes> StackPlanes(const glm::mat4& near_world, const glm::mat4& far_world, glm::vec3 eye) {
+  if (!Near(glm::vec3(near_world[0]), glm::vec3(far_world[0])) ||
+      !Near(glm::vec3(near_world[1]), glm::vec3(far_world[1])))
+    return std::nullopt;
+  const glm::vec3 n = FrontNormal(near_world);
+  const glm::vec3 apart = Origin(far_world) - Origin(near_world);
+  if (glm::length(apart - n * glm::dot(apart, n)) > kTolerance * std::max(1.0f, glm::length(apart)))
+    return std::nullopt;
+  const float near_height = glm::dot(eye - Origin(near_world), n);
+  const float far_height = glm::dot(eye - Origin(far_world), n);
+  if (near_height <= 0 || far_height <= near_height * (1 + kTolerance)) return std::nullopt;
+  const glm::vec4 foot = glm::inverse(near_world) * glm::vec4(eye, 1);
+  if (std::abs(foot.x) > 0.5f || std::abs(foot.y) > 0.5f) return std::nullopt;
+
+  // Along every ray from the eye, the far point is the near one moved away
+  // from the eye by the ratio of the heights.
+  const float k = far_height / near_height;
+  glm::mat4 along_ray(k);
+  along_ray[3] = glm::vec4(eye * (1 - k), 1);
+  return StackedPlanes{glm::inverse(far_world) * along_ray, k};
+}
+
+bool InFrontOfPlane(const glm::mat4& plane_world, glm::vec3 lo, glm::vec3 hi, const glm::mat4& world) {
+  const glm::vec3 n = FrontNormal(plane_world);
+  const float plane = glm::dot(n, Origin(plane_world));
+  for (int corner = 0; corner < 8; ++corner)
+    if (glm::dot(n, glm::vec3(world * Corner(lo, hi, corner))) <= plane) return false;
+  return true;
+}
+
+std::optional<glm::vec4> BoxOnScreen(const glm::mat4& clip_from_local, glm::vec3 lo, glm::vec3 hi) {
+  glm::vec4 r(1e30f, 1e30f, -1e30f, -1e30f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec4 c = clip_from_local * Corner(lo, hi, corner);
+    if (c.w <= kTolerance) return std::nullopt;
+    const glm::vec2 p = glm::vec2(c) / c.w;
+    r = glm::vec4(glm::min(glm::vec2(r), p), glm::max(glm::vec2(r.z, r.w), p));
+  }
+  return r;
+}
+
+}  // namespace zv
