@@ -1,5 +1,7 @@
 #include "image.h"
 
+#include "bytes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,14 +75,6 @@ uint8_t ToByte(double v) {
 
 namespace {
 
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
 
 void PutFileHeader(std::vector<uint8_t>& out, uint32_t file_size, uint32_t pixel_offset) {
   out.push_back('B');
