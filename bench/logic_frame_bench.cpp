@@ -7,10 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/MainForm.h"
+#include "match/game.h"
 #include "platform/assimp_mesh_loader.h"
-#include "ships/Mod_Spy.h"
-#include "shots/Mod_X_Shot.h"
 #include "sim/sim_services.h"
 
 namespace {
@@ -21,9 +19,9 @@ struct SilentSound : zv::SoundOutput {
   void Start(std::string_view, const zv::Node&, float, float) override {}
 };
 
-int LivePool(const zv::T_Nucleus_Bullets& pool) {
+int LivePool(const zv::ShotPool& pool) {
   int n = 0;
-  for (const auto& b : pool.QBullets_) n += b.Life > 0;
+  for (const auto& b : pool.slots) n += b.life > 0;
   return n;
 }
 
@@ -45,20 +43,20 @@ int main(int argc, char** argv) {
   SilentSound sound;
   zv::AssimpMeshLoader meshes;
   zv::Services services{&clock, &keyboard, &sound, &meshes, &messages};
-  zv::TForm1 form(services, zv::Build::Full, zv::EmbeddedAssetLookup(), "");
-  form.FormCreate();
+  zv::Game game(services, zv::Build::Full, zv::EmbeddedAssetLookup(), "");
+  game.Start();
   // All five ships fight under the bot pilot, close together.
   for (int n = 1; n <= 5; ++n) {
-    zv::SpyShips[static_cast<size_t>(n)].AI_Active = true;
-    zv::SpyShips[static_cast<size_t>(n)].Model_->SetPosition(static_cast<float>(2 * n), 0, 30);
+    game.battle.ship(n).bot_active = true;
+    game.battle.ship(n).model->SetPosition(static_cast<float>(2 * n), 0, 30);
   }
-  form.GLGameMenu1->visible = false;
+  game.menu->visible = false;
 
   const double dt = 1.0 / 60;
   auto step = [&] {
     clock.wall += dt;
-    form.FireDueTimers(clock.wall);
-    form.GLCadencer1->FrameAt(clock.wall);
+    game.FireDueTimers(clock.wall);
+    game.Frames().FrameAt(clock.wall);
   };
   // Warm up: fill both pools and let every slot create its scene objects.
   for (int i = 0; i < 1200; ++i) step();
@@ -67,17 +65,17 @@ int main(int argc, char** argv) {
   long total_allocs = 0, steady_allocs = 0, live_shots = 0, live_sparks = 0;
   for (int i = 0; i < frames; ++i) {
     clock.wall += dt;
-    form.FireDueTimers(clock.wall);  // respawns load models: not part of a frame
+    game.FireDueTimers(clock.wall);  // respawns load models: not part of a frame
     const long before = g_allocations.load();
     const auto t0 = std::chrono::steady_clock::now();
-    form.GLCadencer1->FrameAt(clock.wall);
+    game.Frames().FrameAt(clock.wall);
     const auto t1 = std::chrono::steady_clock::now();
     const long allocs = g_allocations.load() - before;
     total_us += std::chrono::duration<double, std::micro>(t1 - t0).count();
     total_allocs += allocs;
     if (i >= frames / 2) steady_allocs += allocs;
-    live_shots += LivePool(zv::QBulletsNucl);
-    live_sparks += LivePool(zv::QSpey_Spretes_);
+    live_shots += LivePool(game.battle.shots);
+    live_sparks += LivePool(game.battle.sparks);
   }
   std::printf("logic frame: %.1f us per frame over %d frames (full build, 5 bots)\n", total_us / frames, frames);
   std::printf("heap allocations: %.3f per frame overall, %.3f per frame in the second half\n",

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/program.h"
-#include "ships/Mod_Spy.h"
+#include "programs/program.h"
 
 namespace {
 
@@ -50,9 +49,9 @@ int main(int argc, char** argv) {
   const double bare_fps = double(bare) / (Seconds() - bare_start);
 
   // Five bots fight; measure after the pools have filled.
-  zv::TForm1& form = program.Form();
-  form.GLGameMenu1->visible = false;
-  zv::SpyShips[1].AI_Active = zv::SpyShips[2].AI_Active = true;
+  zv::Game& game = program.GetGame();
+  game.menu->visible = false;
+  game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
   const double warm_up = Seconds();
   while (Seconds() - warm_up < 4.0) program.Turn(false);
   const long frames_before = program.FramesDrawn();
@@ -72,7 +71,7 @@ int main(int argc, char** argv) {
 
   std::printf("%dx%d: arena %.1f fps (%d sprites, %d draw calls), drawing alone %.1f fps, "
               "bare clear-and-swap %.1f fps, start-up to first frame %.3f s\n",
-              options.width, options.height, arena_fps, VisibleSprites(*form.arena->scene),
+              options.width, options.height, arena_fps, VisibleSprites(*game.arena->scene),
               program.GetRenderer().DrawCalls(), draw_fps, bare_fps, first_frame);
   return 0;
 }

@@ -10,8 +10,7 @@
 #include <cstdlib>
 
 #include "platform/gl_debug.h"
-#include "platform/program.h"
-#include "ships/Mod_Spy.h"
+#include "programs/program.h"
 
 namespace {
 
@@ -37,15 +36,15 @@ int main(int argc, char** argv) {
   zv::Program program(options);
   program.Window().Show();
 
-  zv::TForm1& form = program.Form();
-  form.GLGameMenu1->visible = false;
+  zv::Game& game = program.GetGame();
+  game.menu->visible = false;
   const double start = Seconds();
   double next_report = start + 60;
   long first_minute_kib = 0, last_kib = 0;
   while (Seconds() - start < seconds) {
     // Re-created pilots' ships come back with the bot pilot on in the full
     // build; keep both pilots' ships bot-driven all the same.
-    zv::SpyShips[1].AI_Active = zv::SpyShips[2].AI_Active = true;
+    game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
     if (!program.Turn(false)) {
       std::fprintf(stderr, "xvfb_soak: the window closed\n");
       return 1;
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
       last_kib = ResidentKiB();
       if (first_minute_kib == 0) first_minute_kib = last_kib;
       std::printf("%4.0f s: %ld frames drawn, %ld KiB resident, kills %d:%d\n", Seconds() - start,
-                  program.FramesDrawn(), last_kib, form.GLHUDText1->Tag, form.GLHUDText2->Tag);
+                  program.FramesDrawn(), last_kib, game.battle.kills[0], game.battle.kills[1]);
       std::fflush(stdout);
       next_report += 60;
     }

@@ -45,15 +45,9 @@ struct TimerSettings {
   bool enabled = true;
 };
 
-struct CadencerSettings {
-  std::string name, on_progress;
+struct FrameDriverSettings {
+  std::string name;
   bool enabled = true;
-};
-
-// A per-frame handler the description binds to an object by name.
-struct ProgressBinding {
-  Node* node;
-  std::string handler;
 };
 
 // Where the carried pictures and samples come from.
@@ -65,14 +59,13 @@ class Arena {
   ViewerSettings viewer;
   PanelSettings panel;
   SoundManagerSettings sound_manager;
-  CadencerSettings cadencer;
+  FrameDriverSettings frame_driver;
   std::vector<TimerSettings> timers;
   std::string caption_format;  // frame-rate readout of the navigation component
   std::unique_ptr<DummyCube> scene = std::make_unique<DummyCube>("GLScene1");
   std::vector<std::unique_ptr<MaterialLibrary>> libraries;
   std::unique_ptr<SoundLibrary> sounds;
   BitmapFont font;
-  std::vector<ProgressBinding> progress_bindings;
 
   // The object of that name and kind; throws std::runtime_error otherwise.
   template <class T>

@@ -147,7 +147,7 @@ class Builder {
       else if (d.first == "sound_manager") SoundManager(d, s);
       else if (d.first == "font") Font(d, s);
       else if (d.first == "scene") Scene(d, s);
-      else if (d.first == "cadencer") CadencerDecl(d, s);
+      else if (d.first == "frame_driver") FrameDriverDecl(d, s);
       else if (d.first == "timer") Timer(d, s);
       else if (d.first == "navigation") Navigation(d, s);
       else if (in_scene_) Object(d, s);
@@ -253,12 +253,11 @@ class Builder {
     in_scene_ = true;
     stack_.assign(1, a_.scene.get());
   }
-  void CadencerDecl(const Declaration& d, Settings& s) {
+  void FrameDriverDecl(const Declaration& d, Settings& s) {
     in_scene_ = false;
-    a_.cadencer.name = d.second;
+    a_.frame_driver.name = d.second;
     s.Text("scene");
-    a_.cadencer.enabled = s.Flag("enabled", true);
-    a_.cadencer.on_progress = s.Text("on_progress");
+    a_.frame_driver.enabled = s.Flag("enabled", true);
   }
   void Timer(const Declaration& d, Settings& s) {
     in_scene_ = false;
@@ -357,7 +356,6 @@ class Builder {
       throw s.Fail("unknown object kind " + d.second);
     }
     ReadCommon(*node, s);
-    if (const std::string* h = s.Find("on_progress")) a_.progress_bindings.push_back({node, *h});
     stack_.push_back(node);
   }
 
@@ -372,7 +370,6 @@ class Builder {
     if (const auto v = s.Numbers("up", 3); !v.empty()) n.SetUp({v[0], v[1], v[2], 0});
     if (const auto v = s.Numbers("scale", 3); !v.empty()) n.SetScale(v[0], v[1], v[2]);
     n.visible = s.Flag("visible", true);
-    n.TagFloat = s.Number("tag_float", 0);
   }
 
   void AssignMaterial(MaterialRef& ref, Settings& s, std::string_view key) {

@@ -1,27 +1,37 @@
 // The field of 112 asteroids: two master meshes shared through light-weight
-// proxies that spin in place, and the per-asteroid handler that also runs all
+// proxies that spin in place. Each asteroid's frame update also runs all
 // contact passes of the frame.
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "core/scene_objects.h"
 
 namespace zv {
 
-class TForm1;
+struct Battle;
 
-// Far mesh (more than 15 units from the camera) and near mesh.
-extern FreeFormNode* Asteroid1;
-extern FreeFormNode* Asteroid2;
-// Entries 0 to 111 hold the field; the rest stay empty.
-extern std::array<FreeFormProxy*, 1000> Asteroids;
+// The six ways an asteroid spins, each about one fixed axis at its own rate.
+enum class Spin { RollSlow, PitchSlow, TurnSlow, RollBack, TurnBack, RollFast };
 
-// Loads the masters and makes the 112 asteroids (the asteroid half of the
-// window's creation step). Model files that cannot be read throw.
-void BuildAsteroidField(TForm1& form);
+struct Asteroid {
+  FreeFormProxy* proxy = nullptr;
+  Spin spin = Spin::RollSlow;
+};
 
-// One asteroid's per-frame work: mesh choice, spin, then the contact passes.
-void AsteroidProgress(TForm1& form, FreeFormProxy& Sender, double deltaTime, double newTime);
+struct AsteroidField {
+  static constexpr int kCount = 112;
+
+  // Loads the masters and places the asteroids (the asteroid half of the
+  // game's start-up). Model files that cannot be read throw.
+  void Build(Battle& battle);
+  // One asteroid's work in a frame: mesh choice, spin, then the contact
+  // passes.
+  void Update(Battle& battle, Asteroid& rock, double delta_time);
+
+  FreeFormNode* far_mesh = nullptr;   // drawn more than 15 units from the camera
+  FreeFormNode* near_mesh = nullptr;  // drawn closer
+  std::vector<Asteroid> rocks;
+};
 
 }  // namespace zv

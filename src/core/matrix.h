@@ -7,9 +7,9 @@ namespace zv {
 
 struct Matrix4 {
   // col[i] is the image of the i-th basis vector; col[3] the translation.
-  TVector4f col[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  Vector4 col[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
-  TVector4f Apply(const TVector4f& v) const {
+  Vector4 Apply(const Vector4& v) const {
     return {col[0].x * v.x + col[1].x * v.y + col[2].x * v.z + col[3].x * v.w,
             col[0].y * v.x + col[1].y * v.y + col[2].y * v.z + col[3].y * v.w,
             col[0].z * v.x + col[1].z * v.y + col[2].z * v.z + col[3].z * v.w,

@@ -8,8 +8,8 @@ namespace {
 
 // Rotates v about the unit axis k by the angle whose cosine and sine are
 // given (right-handed), keeping w.
-TVector4f Rotate(const TVector4f& v, const TVector4f& k, float c, float s) {
-  const TVector4f kxv = Cross3(k, v);
+Vector4 Rotate(const Vector4& v, const Vector4& k, float c, float s) {
+  const Vector4 kxv = Cross3(k, v);
   const float kv = Dot3(k, v) * (1.0f - c);
   return {v.x * c + kxv.x * s + k.x * kv, v.y * c + kxv.y * s + k.y * kv, v.z * c + kxv.z * s + k.z * kv, v.w};
 }
@@ -24,8 +24,8 @@ void TurnAngle(float degrees, float& c, float& s) {
 
 // Direction x up, or, when the two are (nearly) parallel, the z or x axis
 // crossed with up: the side axis from which the other vector is rebuilt.
-TVector4f SideOf(const TVector4f& direction, const TVector4f& up) {
-  TVector4f side = Cross3(direction, up);
+Vector4 SideOf(const Vector4& direction, const Vector4& up) {
+  Vector4 side = Cross3(direction, up);
   if (Length3(side) < 0.00001f) {
     side = Cross3({0, 0, 1, 0}, up);
     if (Length3(side) < 0.00001f) side = Cross3({1, 0, 0, 0}, up);
@@ -37,6 +37,14 @@ TVector4f SideOf(const TVector4f& direction, const TVector4f& up) {
 
 Node::Node(NodeKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
 Node::~Node() = default;
+
+void Node::AgeSounds(double delta_time) {
+  if (emitters.empty()) return;
+  std::erase_if(emitters, [delta_time](SoundEmitter& e) {
+    e.remaining -= delta_time;
+    return e.remaining <= 0;
+  });
+}
 
 Node* Node::Adopt(std::unique_ptr<Node> child) {
   child->parent_ = this;
@@ -84,14 +92,14 @@ void Node::SetScaleCoordinate(int i, float v) {
   TransformChanged();
 }
 
-void Node::SetDirection(const TVector4f& d) {
+void Node::SetDirection(const Vector4& d) {
   direction_ = Normalized3(d);
   if (direction_.x == 0 && direction_.y == 0 && direction_.z == 0) direction_ = {0, 0, 1, 0};
   up_ = Normalized3(Cross3(SideOf(direction_, up_), direction_));
   TransformChanged();
 }
 
-void Node::SetUp(const TVector4f& u) {
+void Node::SetUp(const Vector4& u) {
   up_ = Normalized3(u);
   if (up_.x == 0 && up_.y == 0 && up_.z == 0) up_ = {0, 1, 0, 0};
   direction_ = Normalized3(Cross3(up_, SideOf(direction_, up_)));
@@ -108,7 +116,7 @@ void Node::Roll(float degrees) {
 void Node::Pitch(float degrees) {
   float c, s;
   TurnAngle(degrees, c, s);
-  const TVector4f right = Normalized3(Cross3(up_, direction_));
+  const Vector4 right = Normalized3(Cross3(up_, direction_));
   direction_ = Rotate(direction_, right, c, s);
   up_ = Rotate(up_, right, c, s);
   TransformChanged();
@@ -144,15 +152,15 @@ Matrix4 Node::AbsoluteMatrix() const {
   return absolute_;
 }
 
-TVector4f Node::AbsolutePosition() const {
-  TVector4f p = AbsoluteMatrix().col[3];
+Vector4 Node::AbsolutePosition() const {
+  Vector4 p = AbsoluteMatrix().col[3];
   p.w = 1;
   return p;
 }
 
-TVector4f Node::AbsoluteDirection() const { return Normalized3(AbsoluteMatrix().col[2]); }
-TVector4f Node::AbsoluteUp() const { return Normalized3(AbsoluteMatrix().col[1]); }
-TVector4f Node::AbsoluteRight() const { return Normalized3(AbsoluteMatrix().col[0]); }
-TVector4f Node::AbsoluteLeft() const { return -Normalized3(AbsoluteMatrix().col[0]); }
+Vector4 Node::AbsoluteDirection() const { return Normalized3(AbsoluteMatrix().col[2]); }
+Vector4 Node::AbsoluteUp() const { return Normalized3(AbsoluteMatrix().col[1]); }
+Vector4 Node::AbsoluteRight() const { return Normalized3(AbsoluteMatrix().col[0]); }
+Vector4 Node::AbsoluteLeft() const { return -Normalized3(AbsoluteMatrix().col[0]); }
 
 }  // namespace zv

@@ -1,6 +1,6 @@
-// The scene layer: a tree of nodes with transforms, per-frame handlers and
-// sound emitters. Parents own their children. Node kinds add the properties
-// the renderer needs (planes, sprites, meshes, proxies, lights, cameras and
+// The scene layer: a tree of nodes with transforms and sound emitters.
+// Parents own their children. Node kinds add the properties the renderer
+// needs (planes, sprites, meshes, proxies, lights, cameras and
 // the HUD objects placed in window pixels).
 #pragma once
 
@@ -15,23 +15,6 @@ namespace zv {
 
 struct Sample;
 class Node;
-
-// A per-frame handler: a plain function and its context, so attaching and
-// detaching one never allocates.
-struct ProgressHandler {
-  void (*fn)(void* context, Node& sender, double delta_time, double new_time) = nullptr;
-  void* context = nullptr;
-
-  explicit operator bool() const { return fn != nullptr; }
-  void operator()(Node& sender, double dt, double t) const { fn(context, sender, dt, t); }
-  bool operator==(const ProgressHandler&) const = default;
-};
-
-// Binds a member function of a context object as a handler.
-template <class T, void (T::*Method)(Node&, double, double)>
-ProgressHandler BindProgress(T* object) {
-  return {[](void* c, Node& s, double dt, double t) { (static_cast<T*>(c)->*Method)(s, dt, t); }, object};
-}
 
 // A one-shot sound attached to a node; released once its sample has played
 // for its whole length of frame time.
@@ -73,18 +56,18 @@ class Node {
   void MoveTo(Node& new_parent);
 
   // Local transform, relative to the parent.
-  const TVector4f& Position() const { return position_; }
+  const Vector4& Position() const { return position_; }
   // Stores x, y, z and forces w to 1.
-  void SetPosition(const TVector4f& p) { SetPosition(p.x, p.y, p.z); }
+  void SetPosition(const Vector4& p) { SetPosition(p.x, p.y, p.z); }
   void SetPosition(float x, float y, float z);
   void SetPositionCoordinate(int i, float v);
-  const TVector4f& Direction() const { return direction_; }
+  const Vector4& Direction() const { return direction_; }
   // Normalises the direction (a zero vector becomes (0, 0, 1)) and re-derives
   // up at right angles to it, keeping it as close as possible to the old up.
-  void SetDirection(const TVector4f& d);
-  const TVector4f& Up() const { return up_; }
-  void SetUp(const TVector4f& u);
-  const TVector4f& Scale() const { return scale_; }
+  void SetDirection(const Vector4& d);
+  const Vector4& Up() const { return up_; }
+  void SetUp(const Vector4& u);
+  const Vector4& Scale() const { return scale_; }
   void SetScale(float x, float y, float z);
   void SetScaleCoordinate(int i, float v);
 
@@ -99,19 +82,20 @@ class Node {
 
   Matrix4 LocalMatrix() const;
   Matrix4 AbsoluteMatrix() const;
-  TVector4f AbsolutePosition() const;
-  TVector4f AbsoluteDirection() const;
-  TVector4f AbsoluteUp() const;
+  Vector4 AbsolutePosition() const;
+  Vector4 AbsoluteDirection() const;
+  Vector4 AbsoluteUp() const;
   // Direction x Up in world axes: the nose of a ship.
-  TVector4f AbsoluteLeft() const;
-  TVector4f AbsoluteRight() const;
+  Vector4 AbsoluteLeft() const;
+  Vector4 AbsoluteRight() const;
   float DistanceTo(const Node& other) const { return Distance3(AbsolutePosition(), other.AbsolutePosition()); }
-  float DistanceTo(const TVector4f& point) const { return Distance3(AbsolutePosition(), point); }
+  float DistanceTo(const Vector4& point) const { return Distance3(AbsolutePosition(), point); }
+
+  // Counts the frame's time off every sound emitter and releases those
+  // whose sample has played for its whole length.
+  void AgeSounds(double delta_time);
 
   bool visible = true;
-  int Tag = 0;
-  float TagFloat = 0;
-  ProgressHandler OnProgress;
   std::vector<SoundEmitter> emitters;
 
  private:
@@ -119,10 +103,10 @@ class Node {
   std::string name_;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
-  TVector4f position_{0, 0, 0, 1};
-  TVector4f direction_{0, 0, 1, 0};
-  TVector4f up_{0, 1, 0, 0};
-  TVector4f scale_{1, 1, 1, 0};
+  Vector4 position_{0, 0, 0, 1};
+  Vector4 direction_{0, 0, 1, 0};
+  Vector4 up_{0, 1, 0, 0};
+  Vector4 scale_{1, 1, 1, 0};
   // The absolute matrix is cached and recomputed after this node or one of
   // its ancestors changed its transform.
   mutable Matrix4 absolute_;

@@ -62,7 +62,7 @@ class FreeFormNode : public Node {
   void LoadFromFile(MeshLoader& loader, const std::string& path);
   std::shared_ptr<const MeshData> mesh;
   // Offset added to every vertex when drawn (the centring of the mesh).
-  TVector4f mesh_offset{0, 0, 0, 0};
+  Vector4 mesh_offset{0, 0, 0, 0};
   AutoCentering auto_centering;
   const MaterialLibrary* material_library = nullptr;  // where the mesh's own materials live
   MaterialRef material;                               // one material for the whole mesh, if set

@@ -12,7 +12,7 @@ namespace zv {
 namespace {
 
 void SetPosition(ALuint source, const Node& node) {
-  const TVector4f p = node.AbsolutePosition();
+  const Vector4 p = node.AbsolutePosition();
   alSource3f(source, AL_POSITION, p.x, p.y, p.z);
 }
 

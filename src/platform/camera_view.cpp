@@ -14,10 +14,10 @@ glm::mat4 ToGlm(const Matrix4& m) {
 }
 
 CameraBasis CameraBasisOf(const CameraNode& camera) {
-  const TVector4f p = camera.AbsolutePosition();
+  const Vector4 p = camera.AbsolutePosition();
   CameraBasis b{{p.x, p.y, p.z}, {0, -1, 0}, {0, 0, -1}};
   if (camera.target) {
-    const TVector4f t = camera.target->AbsolutePosition();
+    const Vector4 t = camera.target->AbsolutePosition();
     const glm::vec3 to(t.x - p.x, t.y - p.y, t.z - p.z);
     if (glm::length(to) > 1e-6f) b.forward = glm::normalize(to);
   }

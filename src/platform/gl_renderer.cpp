@@ -96,7 +96,7 @@ void Renderer::Collect(const Node& node) {
     case NodeKind::Light:
       if (lights_.count < kMaxLights) {
         const auto& l = static_cast<const LightNode&>(node);
-        const TVector4f p = l.AbsolutePosition();
+        const Vector4 p = l.AbsolutePosition();
         const size_t i = lights_.count++;
         lights_.position[i] = {p.x, p.y, p.z};
         lights_.ambient[i] = Rgb(l.ambient);

@@ -6,13 +6,13 @@
 namespace zv {
 
 PixelRect HudSpriteRect(const HudSprite& s) {
-  const TVector4f& p = s.Position();
+  const Vector4& p = s.Position();
   return {p.x - s.width / 2, p.y - s.height / 2, s.width, s.height};
 }
 
 PixelRect HudTextRect(const HudText& t, const FontAtlas& font) {
-  const TVector4f& p = t.Position();
-  const TVector4f& scale = t.Scale();
+  const Vector4& p = t.Position();
+  const Vector4& scale = t.Scale();
   const float w = static_cast<float>(font.TextWidth(t.text)) * scale.x;
   const float h = static_cast<float>(font.CharHeight()) * scale.y;
   float top = p.y;

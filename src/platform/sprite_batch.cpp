@@ -86,8 +86,8 @@ void SpriteBatch::Add(const SpriteNode& sprite) {
   const int layer = LayerOf(sprite.material);
   if (layer < 0) return;
   const Blending blending = sprite.material.material ? sprite.material.material->blending : Blending::Opaque;
-  const TVector4f p = sprite.AbsolutePosition();
-  const TVector4f& scale = sprite.Scale();
+  const Vector4 p = sprite.AbsolutePosition();
+  const Vector4& scale = sprite.Scale();
   groups_[static_cast<size_t>(blending) * 2 + (sprite.depth_write ? 1 : 0)].push_back(
       {{p.x, p.y, p.z}, {sprite.width * scale.x, sprite.height * scale.y}, sprite.alpha, static_cast<float>(layer)});
 }

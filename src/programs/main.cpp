@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/program.h"
+#include "programs/program.h"
 
 namespace {
 

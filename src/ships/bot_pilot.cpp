@@ -2,64 +2,64 @@
 // chooses forward or reverse thrust, fires when the nose points at it, and
 // adds a random wander. It drives the ship only through the pilots' own
 // commands.
-#include "core/random.h"
-#include "ships/Mod_Spy.h"
+#include "battle/battle.h"
+#include "ships/ship.h"
 
 namespace zv {
 
-int32_t T_Spy::Roll_LR_To_Bot(TVector4f Bot_pos) const {
-  const float L = Distance3(Model_->AbsolutePosition(), Bot_pos);
-  const float d_left = Distance3(Bot_pos, GetPos_LR(-L));
-  const float d_right = Distance3(Bot_pos, GetPos_LR(L));
+int32_t Ship::SideOf(Vector4 point) const {
+  const float L = Distance3(model->AbsolutePosition(), point);
+  const float d_left = Distance3(point, PointToSide(-L));
+  const float d_right = Distance3(point, PointToSide(L));
   return d_right < d_left ? -1 : 1;
 }
 
-void T_Spy::AI_Duit(float) {
-  if (!AI_Active) return;
+void Ship::FlyByBot(Battle& battle) {
+  if (!bot_active) return;
 
-  nBot_target = 0;
+  bot_target = 0;
   float dist = 1000000000.0f;
   for (int32_t n = 1; n <= 31; ++n) {
-    const T_Spy& other = SpyShips[static_cast<size_t>(n)];
-    if (n == Num_player_is || !other.Model_ || other.life <= 0) continue;
-    const float d = Model_->DistanceTo(*other.Model_);
+    const Ship& other = battle.ship(n);
+    if (n == number || !other.model || other.life <= 0) continue;
+    const float d = model->DistanceTo(*other.model);
     if (d <= 33 && d <= dist) {
       dist = d;
-      nBot_target = n;
+      bot_target = n;
     }
   }
 
-  if (nBot_target != 0) {
-    const T_Spy& target = SpyShips[static_cast<size_t>(nBot_target)];
-    const TVector4f target_pos = target.Model_->AbsolutePosition();
+  if (bot_target != 0) {
+    const Vector4 target_pos = battle.ship(bot_target).model->AbsolutePosition();
     if (dist <= 5)
-      Back_Go();
-    else if (Roll_LR_To_Bot(target_pos) == -1)
-      Right_roll();
+      ThrustBackward(battle);
+    else if (SideOf(target_pos) == -1)
+      TurnRight();
     else
-      Left_roll();
-    if (Shield_Energy > life)
-      Foward_Go();
+      TurnLeft();
+    if (shield > life)
+      ThrustForward(battle);
     else
-      Back_Go();
+      ThrustBackward(battle);
 
     // Fire when the nose points at the target within a chord of 0.3. A
     // target standing exactly on the ship gives no direction: no aim then.
-    const TVector4f own_pos = Model_->AbsolutePosition();
-    const TVector4f away = own_pos - target_pos;
+    const Vector4 own_pos = model->AbsolutePosition();
+    const Vector4 away = own_pos - target_pos;
     if (away.x != 0 || away.y != 0 || away.z != 0) {
-      const TVector4f Dir_to_Bot = Normalized3(away);
-      if (Distance3(Model_->AbsoluteRight(), Dir_to_Bot) <= 0.3) Weapon1_Fire();
+      const Vector4 to_target = Normalized3(away);
+      if (Distance3(model->AbsoluteRight(), to_target) <= 0.3) Fire(battle);
     }
   }
 
   // Random wander, every frame.
-  if (Random(5) == 3)
-    Foward_Go();
-  else if (Random(5) == 2)
-    Right_roll();
-  else if (Random(5) == 1)
-    Left_roll();
+  Random& random = battle.random;
+  if (random.Next(5) == 3)
+    ThrustForward(battle);
+  else if (random.Next(5) == 2)
+    TurnRight();
+  else if (random.Next(5) == 1)
+    TurnLeft();
 }
 
 }  // namespace zv

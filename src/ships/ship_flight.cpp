@@ -3,104 +3,86 @@
 // the contact with the asteroids.
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
-#include "app/MainForm.h"
-#include "app/contact_sound.h"
-#include "asteroids/asteroid_field.h"
+#include "battle/battle.h"
 #include "core/guard.h"
-#include "ships/Mod_Spy.h"
-#include "shots/Mod_X_Shot.h"
+#include "ships/pilot_keys.h"
+#include "ships/ship.h"
 
 namespace zv {
 namespace {
-
-// Player 1's keys by character (the Latin letter and the Cyrillic letter on
-// the same key); player 2's by virtual key.
-struct PilotKeys {
-  char32_t latin, cyrillic;
-  int virtual_key;
-};
-constexpr PilotKeys kRightRoll{U'd', U'в', vk::Right};
-constexpr PilotKeys kLeftRoll{U'a', U'ф', vk::Left};
-constexpr PilotKeys kForward{U'w', U'ц', vk::Up};
-constexpr PilotKeys kBack{U's', U'ы', vk::Down};
-constexpr PilotKeys kFire{U'u', U'г', vk::Numpad3};
-
-bool Held(const Keyboard& keys, int pilot, const PilotKeys& k) {
-  if (pilot == 1) return keys.IsCharDown(k.latin) || keys.IsCharDown(k.cyrillic);
-  return keys.IsKeyDown(k.virtual_key);
-}
 
 // a + b x dt, worked out in double and stored as a single.
 float AddRate(float a, float b, double dt) { return static_cast<float>(a + static_cast<double>(b) * dt); }
 
 }  // namespace
 
-void T_Spy::procces_Player1(Node&, double deltaTime, double) {
-  RunGuarded(*Form1->services.messages, "procces_Player1", [&] {
-    TForm1& form = *Form1;
-    duit_command = "none";
-    DeltaTime_ = deltaTime;
-    if (!Model_) return;
+void Ship::Update(Battle& battle, double delta_time) {
+  RunGuarded(*battle.services.messages, "procces_Player1", [&] {
+    last_command = ShipCommand::None;
+    frame_time = delta_time;
+    if (!model) return;
     if (life <= 0) {
-      Destroy_Player1();
+      Explode(battle);
       return;
     }
-    AI_Duit(static_cast<float>(deltaTime));
-
-    // Regeneration, not clamped: a gauge may end a frame above its maximum.
-    if (Ammo_Energy < Ammo_Energy_max) Ammo_Energy = AddRate(Ammo_Energy, EnergyAmmo_Acumulate, deltaTime);
-    if (Shield_Energy < Shield_Energy_max) Shield_Energy = AddRate(Shield_Energy, EnergyShield_Acumulate, deltaTime);
-    if (Fuel < Fuel_max) Fuel = AddRate(Fuel, Fuels_Acumulate, deltaTime);
+    FlyByBot(battle);
+    Regenerate(delta_time);
 
     // Every living ship pulls the camera's target 1 % of the way to itself.
-    const TVector4f cam_pos = form.cam->Position();
-    form.cam->SetPosition(cam_pos + (Model_->AbsolutePosition() - cam_pos) * 0.01f);
+    DummyCube& target = *battle.scene.camera_target;
+    const Vector4 target_pos = target.Position();
+    target.SetPosition(target_pos + (model->AbsolutePosition() - target_pos) * 0.01f);
 
-    F_roll = 0.98f;
-    a_roll = a_roll * F_roll;
-    F_move = 0.999f;
-    a_move = a_move * F_move;
+    turn_damping = 0.98f;
+    turn_rate = turn_rate * turn_damping;
+    thrust_damping = 0.999f;
+    thrust_step = thrust_step * thrust_damping;
 
-    if (Num_player_is == 1 || Num_player_is == 2) {
-      const Keyboard& keys = *form.services.keyboard;
-      if (Held(keys, Num_player_is, kRightRoll)) Right_roll();
-      if (Held(keys, Num_player_is, kLeftRoll)) Left_roll();
-      if (Held(keys, Num_player_is, kForward)) Foward_Go();
-      if (Held(keys, Num_player_is, kBack)) Back_Go();
-      if (Held(keys, Num_player_is, kFire)) Weapon1_Fire();
+    if (number == 1 || number == 2) {
+      const Keyboard& keys = *battle.services.keyboard;
+      if (HeldByPilot(keys, number, pilot_keys::kTurnRight)) TurnRight();
+      if (HeldByPilot(keys, number, pilot_keys::kTurnLeft)) TurnLeft();
+      if (HeldByPilot(keys, number, pilot_keys::kForward)) ThrustForward(battle);
+      if (HeldByPilot(keys, number, pilot_keys::kBackward)) ThrustBackward(battle);
+      if (HeldByPilot(keys, number, pilot_keys::kFire)) Fire(battle);
     }
 
     // Trail puffs every 0.05 s, 1.2 units behind the centre.
-    if (Timer_Spy_Sprey.TimeAut_(static_cast<float>(deltaTime), 0.05f) == 0)
-      EmitPuff(Model_->AbsolutePosition() - Model_->AbsoluteLeft() * 1.2f, 0.2f, 4);
+    if (trail_countdown.Repeating(static_cast<float>(delta_time), 0.05f) == 0)
+      TrailPuff(battle, model->AbsolutePosition() - model->AbsoluteLeft() * 1.2f, 0.2f, 4);
 
-    const bool thrusting = std::strcmp(duit_command, "Foward_Go") == 0 || std::strcmp(duit_command, "Back_Go") == 0;
-    if (thrusting && Timer_SoundBoom.Time_ == 0) {
-      Timer_SoundBoom.Time_ = 0.2;
-      StartContactSound(*Model_, "Dvig.wav", 15);
+    const bool thrusting = last_command == ShipCommand::ThrustForward || last_command == ShipCommand::ThrustBackward;
+    if (thrusting && sound_gate.left == 0) {
+      sound_gate.left = 0.2;
+      battle.StartSound(*model, "Dvig.wav", 15);
     }
 
-    Model_->Roll(a_roll);
-    Model_->SetPosition(Model_->Position() + V);
-    V = V * 0.99f;
-    form.Panel1_Caption = "no Collision";
-    Timer_SoundBoom.TimeAut_end(static_cast<float>(deltaTime), 0.1f);
-    AsteroidContact(deltaTime);
+    model->Roll(turn_rate);
+    model->SetPosition(model->Position() + velocity);
+    velocity = velocity * 0.99f;
+    battle.collision_caption = "no Collision";
+    sound_gate.OneShot(static_cast<float>(delta_time), 0.1f);
+    AsteroidContact(battle, delta_time);
   });
 }
 
-void T_Spy::AsteroidContact(double deltaTime) {
-  TForm1& form = *Form1;
-  const TVector4f centre_of_ship = Model_->AbsolutePosition();
-  const TVector4f ahead = GetPos_FB(-0.8f);
-  const TVector4f behind = GetPos_FB(0.8f);
-  for (int n = 0; n < static_cast<int>(Asteroids.size()); ++n) {
-    const FreeFormProxy* rock = Asteroids[static_cast<size_t>(n)];
-    if (!rock) continue;
-    const float r = 2 * rock->Scale().x;
-    const TVector4f centre = rock->AbsolutePosition();
+// Not clamped: a gauge may end a frame above its maximum.
+void Ship::Regenerate(double delta_time) {
+  if (ammo < ammo_max) ammo = AddRate(ammo, ammo_regen, delta_time);
+  if (shield < shield_max) shield = AddRate(shield, shield_regen, delta_time);
+  if (fuel < fuel_max) fuel = AddRate(fuel, fuel_regen, delta_time);
+}
+
+void Ship::AsteroidContact(Battle& battle, double delta_time) {
+  const Vector4 centre_of_ship = model->AbsolutePosition();
+  const Vector4 ahead = PointBehind(-0.8f);
+  const Vector4 behind = PointBehind(0.8f);
+  const auto& rocks = battle.asteroids.rocks;
+  for (size_t n = 0; n < rocks.size(); ++n) {
+    const FreeFormProxy& rock = *rocks[n].proxy;
+    const float r = 2 * rock.Scale().x;
+    const Vector4 centre = rock.AbsolutePosition();
     // The probes lie within 0.8 of the ship's centre: a rock farther than
     // r + 1 along one axis touches none of them.
     if (std::abs(centre.x - centre_of_ship.x) > r + 1 || std::abs(centre.z - centre_of_ship.z) > r + 1 ||
@@ -114,63 +96,60 @@ void T_Spy::AsteroidContact(double deltaTime) {
     if (offset == -999) continue;
 
     char caption[48];
-    std::snprintf(caption, sizeof caption, "Asteroid Collision\u2116:%d", n);
-    form.Panel1_Caption = caption;
-    Shield_Energy = static_cast<float>(Shield_Energy - 100 * deltaTime);
+    std::snprintf(caption, sizeof caption, "Asteroid Collision\u2116:%d", static_cast<int>(n));
+    battle.collision_caption = caption;
+    shield = static_cast<float>(shield - 100 * delta_time);
     // Thresholds are decimal values: a single that rounds above 0.1 is above it.
-    if (Shield_Energy <= 0.1) life = static_cast<float>(life - 10 * deltaTime);
-    V_last = Length3(V);
-    const TVector4f P = GetPos_FB(offset);
-    const TVector4f pushed =
-        (V + (P - centre) * 0.5f) * static_cast<float>(3 * deltaTime + 0.4 * static_cast<double>(V_last));
+    if (shield <= 0.1) life = static_cast<float>(life - 10 * delta_time);
+    impact_speed = Length3(velocity);
+    const Vector4 P = PointBehind(offset);
+    const Vector4 pushed = (velocity + (P - centre) * 0.5f) *
+                           static_cast<float>(3 * delta_time + 0.4 * static_cast<double>(impact_speed));
     // The push grows with the square of the speed. At speeds no flight
     // reaches it would overflow to an infinite or undefined velocity; the
     // ship then keeps the one it has.
-    if (IsFinite(pushed)) V = pushed;
-    if (Timer_SoundBoom.Time_ == 0) {
-      Timer_SoundBoom.Time_ = 0.2;
-      StartContactSound(*Model_, "GroundCollision.wav", 10);
+    if (IsFinite(pushed)) velocity = pushed;
+    if (sound_gate.left == 0) {
+      sound_gate.left = 0.2;
+      battle.StartSound(*model, "GroundCollision.wav", 10);
     }
   }
 }
 
-void T_Spy::EmitPuff(const TVector4f& pos, float scale, float speed) {
-  TForm1& form = *Form1;
-  QSpey_Spretes_.Bullet_Fire1(*form.World, "3q.jpg", GetName(), scale);
-  QSpey_Spretes_.Bullet_Set1(pos, Model_->AbsoluteLeft(), speed);
-  QSpey_Spretes_.Bullet_Set2(0.01f, 0, 1);
+void Ship::TrailPuff(Battle& battle, const Vector4& position, float scale, float speed) {
+  battle.sparks.Emit(battle.shot_scene, {"3q.jpg", Name(), scale, position, model->AbsoluteLeft(), speed, 0.01f});
 }
 
-void T_Spy::Foward_Go() {
-  duit_command = "Foward_Go";
-  if (Fuel <= 0) return;
-  a_move = static_cast<float>(static_cast<double>(Dvigok) / massa * DeltaTime_);
-  Fuel = static_cast<float>(Fuel - static_cast<double>(Dvigok) * DeltaTime_);
-  V = V + Model_->AbsoluteLeft() * a_move;
+void Ship::ThrustForward(Battle& battle) {
+  last_command = ShipCommand::ThrustForward;
+  if (fuel <= 0) return;
+  thrust_step = static_cast<float>(static_cast<double>(thrust) / mass * frame_time);
+  fuel = static_cast<float>(fuel - static_cast<double>(thrust) * frame_time);
+  velocity = velocity + model->AbsoluteLeft() * thrust_step;
   // Exhaust one unit behind the centre, blown backwards.
-  if (Timer_Spy_Sprey.TimeAut_(static_cast<float>(DeltaTime_), 0.04f) == 0)
-    EmitPuff(Model_->AbsolutePosition() - Model_->AbsoluteLeft() * 1.0f, 0.5f, -4);
+  if (trail_countdown.Repeating(static_cast<float>(frame_time), 0.04f) == 0)
+    TrailPuff(battle, model->AbsolutePosition() - model->AbsoluteLeft() * 1.0f, 0.5f, -4);
 }
 
-void T_Spy::Back_Go() {
-  duit_command = "Back_Go";
-  if (Fuel <= 0) return;
-  a_move = static_cast<float>(-(static_cast<double>(Dvigok) / 2) / massa * DeltaTime_);
-  Fuel = static_cast<float>(Fuel - (static_cast<double>(Dvigok) / 2) * DeltaTime_);
-  V = V + Model_->AbsoluteLeft() * a_move;
+void Ship::ThrustBackward(Battle& battle) {
+  last_command = ShipCommand::ThrustBackward;
+  if (fuel <= 0) return;
+  thrust_step = static_cast<float>(-(static_cast<double>(thrust) / 2) / mass * frame_time);
+  fuel = static_cast<float>(fuel - (static_cast<double>(thrust) / 2) * frame_time);
+  velocity = velocity + model->AbsoluteLeft() * thrust_step;
   // Exhaust one unit ahead of the centre, blown forwards.
-  if (Timer_Spy_Sprey.TimeAut_(static_cast<float>(DeltaTime_), 0.04f) == 0)
-    EmitPuff(Model_->AbsolutePosition() + Model_->AbsoluteLeft() * 1.0f, 0.5f, 4);
+  if (trail_countdown.Repeating(static_cast<float>(frame_time), 0.04f) == 0)
+    TrailPuff(battle, model->AbsolutePosition() + model->AbsoluteLeft() * 1.0f, 0.5f, 4);
 }
 
-void T_Spy::Right_roll() {
-  duit_command = "Right_roll";
-  a_roll = AddRate(a_roll, ROLL, DeltaTime_);
+void Ship::TurnRight() {
+  last_command = ShipCommand::TurnRight;
+  turn_rate = AddRate(turn_rate, turn_power, frame_time);
 }
 
-void T_Spy::Left_roll() {
-  duit_command = "Left_roll";
-  a_roll = static_cast<float>(a_roll - static_cast<double>(ROLL) * DeltaTime_);
+void Ship::TurnLeft() {
+  last_command = ShipCommand::TurnLeft;
+  turn_rate = static_cast<float>(turn_rate - static_cast<double>(turn_power) * frame_time);
 }
 
 }  // namespace zv

@@ -86,7 +86,7 @@ JsonWriter& JsonWriter::Double(double v) {
   return *this;
 }
 
-JsonWriter& JsonWriter::Vec(const TVector4f& v) {
+JsonWriter& JsonWriter::Vec(const Vector4& v) {
   Open('[');
   Single(v.x).Single(v.y).Single(v.z);
   return Close(']');

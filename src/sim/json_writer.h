@@ -20,7 +20,7 @@ class JsonWriter {
   JsonWriter& Int(long long v);
   JsonWriter& Single(float v);
   JsonWriter& Double(double v);
-  JsonWriter& Vec(const TVector4f& v);  // [x, y, z]
+  JsonWriter& Vec(const Vector4& v);  // [x, y, z]
   const std::string& Text() const { return out_; }
 
  private:

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <exception>
 
-#include "ships/Mod_Spy.h"
 #include "sim/state_dump.h"
 
 namespace zv::sim {
@@ -15,11 +14,11 @@ Runner::Runner(Build build, MeshLoader& meshes) {
   services.sound = &sounds_;
   services.meshes = &meshes;
   services.messages = &messages_;
-  form_ = std::make_unique<TForm1>(services, build, EmbeddedAssetLookup(), "about:zorvane");
-  // The creation step's failure goes to the standard box; the window opens
+  game_ = std::make_unique<Game>(services, build, EmbeddedAssetLookup(), "about:zorvane");
+  // A failure of the start-up goes to the standard box; the window opens
   // anyway.
   try {
-    form_->FormCreate();
+    game_->Start();
   } catch (const std::exception& e) {
     messages_.ShowStandardError(e.what());
   }
@@ -29,15 +28,15 @@ Runner::~Runner() = default;
 
 void Runner::Execute(const Command& c, std::ostream& out) {
   // After "Exit" the program has ended: only dumps still answer.
-  if (form_->Closed() && c.op != Op::Dump && c.op != Op::DumpAsteroids) return;
+  if (game_->Closed() && c.op != Op::Dump && c.op != Op::DumpAsteroids) return;
   switch (c.op) {
     case Op::Frame:
       keyboard_.Hold(c.keys);
-      form_->GLCadencer1->FrameWithDelta(c.numbers[0]);
+      game_->Frames().FrameWithDelta(c.numbers[0]);
       break;
     case Op::Timer:
       keyboard_.Hold(c.keys);
-      form_->FindTimer(c.word)->Fire(messages_);
+      game_->FindTimer(c.word)->Fire(messages_);
       break;
     case Op::Run:
       keyboard_.Hold(c.keys);
@@ -48,9 +47,10 @@ void Runner::Execute(const Command& c, std::ostream& out) {
       break;
     case Op::CreateShip: {
       const auto slot = static_cast<size_t>(c.numbers[0]);
-      const TVector4f pos = MakePoint(float(c.numbers[1]), float(c.numbers[2]), float(c.numbers[3]));
+      const Vector4 pos = MakePoint(float(c.numbers[1]), float(c.numbers[2]), float(c.numbers[3]));
       try {
-        SpyShips[slot].Create_Player1(pos, static_cast<int32_t>(c.numbers[4]), static_cast<int32_t>(slot));
+        Battle& battle = game_->battle;
+        battle.ships[slot].Create(battle, pos, static_cast<int32_t>(c.numbers[4]), static_cast<int32_t>(slot));
       } catch (const std::exception& e) {
         messages_.ShowStandardError(e.what());
       }
@@ -60,41 +60,40 @@ void Runner::Execute(const Command& c, std::ostream& out) {
       SetShip(c);
       break;
     case Op::SetKills:
-      form_->GLHUDText1->Tag = static_cast<int>(c.numbers[0]);
-      form_->GLHUDText2->Tag = static_cast<int>(c.numbers[1]);
+      game_->battle.kills = {static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1])};
       break;
     case Op::SetClock:
-      form_->Time_z->TagFloat = static_cast<float>(c.numbers[0]);
+      game_->match_clock = static_cast<float>(c.numbers[0]);
       break;
     case Op::MenuShow:
-      form_->GLGameMenu1->visible = true;
+      game_->menu->visible = true;
       break;
     case Op::MenuHide:
-      form_->GLGameMenu1->visible = false;
+      game_->menu->visible = false;
       break;
     case Op::MenuSelect:
-      form_->GLGameMenu1->selected = static_cast<int>(c.numbers[0]);
+      game_->menu->selected = static_cast<int>(c.numbers[0]);
       break;
     case Op::Dump:
     case Op::DumpAsteroids:
-      out << DumpState({*form_, clock_, sounds_, messages_, form_->Closed(), report_memory},
+      out << DumpState({*game_, clock_, sounds_, messages_, game_->Closed(), report_memory},
                        c.op == Op::DumpAsteroids) << '\n';
       break;
   }
 }
 
 void Runner::SetShip(const Command& c) {
-  T_Spy& s = SpyShips[static_cast<size_t>(c.numbers[0])];
+  Ship& s = game_->battle.ships[static_cast<size_t>(c.numbers[0])];
   const auto v = [&](size_t i) { return static_cast<float>(c.numbers[i]); };
   if (c.word == "life") s.life = v(1);
-  else if (c.word == "Shield_Energy") s.Shield_Energy = v(1);
-  else if (c.word == "Ammo_Energy") s.Ammo_Energy = v(1);
-  else if (c.word == "Fuel") s.Fuel = v(1);
-  else if (c.word == "AI_Active") s.AI_Active = c.numbers[1] != 0;
-  else if (c.word == "V") s.V = MakeVector(v(1), v(2), v(3));
-  else if (!s.Model_) messages_.ShowStandardError("ship " + std::to_string(int(c.numbers[0])) + " has no model");
-  else if (c.word == "pos") s.Model_->SetPosition(v(1), v(2), v(3));
-  else if (c.word == "roll") s.Model_->Roll(v(1));
+  else if (c.word == "Shield_Energy") s.shield = v(1);
+  else if (c.word == "Ammo_Energy") s.ammo = v(1);
+  else if (c.word == "Fuel") s.fuel = v(1);
+  else if (c.word == "AI_Active") s.bot_active = c.numbers[1] != 0;
+  else if (c.word == "V") s.velocity = MakeVector(v(1), v(2), v(3));
+  else if (!s.model) messages_.ShowStandardError("ship " + std::to_string(int(c.numbers[0])) + " has no model");
+  else if (c.word == "pos") s.model->SetPosition(v(1), v(2), v(3));
+  else if (c.word == "roll") s.model->Roll(v(1));
 }
 
 // Advances the wall clock: timers fire when due, frames are due every 1/fps
@@ -106,16 +105,16 @@ void Runner::Run(double seconds, double fps) {
   const double step = 1.0 / fps;
   long next_frame = 1;  // frames due at start + k * step
   for (;;) {
-    if (form_->Closed()) return;
+    if (game_->Closed()) return;
     const double frame_due = start + static_cast<double>(next_frame) * step;
-    const double timer_due = form_->NextTimerDue();
-    const bool frames_on = form_->GLCadencer1->Enabled();
+    const double timer_due = game_->NextTimerDue();
+    const bool frames_on = game_->Frames().Enabled();
     const double due = std::min(timer_due, frames_on ? frame_due : INFINITY);
     if (due > end + IntervalTimer::kSameInstant) break;
     if (due > clock_.wall) clock_.wall = due;
-    form_->FireDueTimers(clock_.wall);
-    if (form_->GLCadencer1->Enabled() && frame_due <= clock_.wall) {
-      form_->GLCadencer1->FrameAt(clock_.wall);
+    game_->FireDueTimers(clock_.wall);
+    if (game_->Frames().Enabled() && frame_due <= clock_.wall) {
+      game_->Frames().FrameAt(clock_.wall);
     }
     // The next frame is the first one due after now (a pause may have
     // moved the clock past several).

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/MainForm.h"
+#include "match/game.h"
 #include "sim/sim_script.h"
 #include "sim/sim_services.h"
 
@@ -20,7 +20,7 @@ class Runner {
   ~Runner();
 
   void Execute(const Command& c, std::ostream& out);
-  TForm1& Form() { return *form_; }
+  Game& GetGame() { return *game_; }
   // Dumps also carry the runner's resident memory (for soak runs).
   bool report_memory = false;
 
@@ -32,7 +32,7 @@ class Runner {
   VirtualClock clock_;
   SoundRecorder sounds_;
   MessageRecorder messages_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<Game> game_;
 };
 
 }  // namespace zv::sim

@@ -2,66 +2,77 @@
 
 #include <cstdio>
 
-#include "app/MainForm.h"
-#include "asteroids/asteroid_field.h"
-#include "core/random.h"
-#include "ships/Mod_Spy.h"
-#include "shots/Mod_X_Shot.h"
+#include "match/game.h"
 #include "sim/json_writer.h"
 
 namespace zv::sim {
 namespace {
 
-void WriteShip(JsonWriter& j, int slot, const T_Spy& s) {
+// The runner's names for the ships' last commands.
+const char* CommandName(ShipCommand c) {
+  switch (c) {
+    case ShipCommand::NotUpdated: return "";
+    case ShipCommand::None: return "none";
+    case ShipCommand::ThrustForward: return "Foward_Go";
+    case ShipCommand::ThrustBackward: return "Back_Go";
+    case ShipCommand::TurnRight: return "Right_roll";
+    case ShipCommand::TurnLeft: return "Left_roll";
+    case ShipCommand::Fire: return "Weapon1_Fire";
+    case ShipCommand::Explode: return "Destroy_Player1";
+  }
+  return "";
+}
+
+void WriteShip(JsonWriter& j, int slot, const Ship& s) {
   j.Open('{');
   j.Key("slot").Int(slot);
-  j.Key("visible").Bool(s.Model_->visible);
-  j.Key("destroyed").Bool(s.Model_->Tag == 1);
-  j.Key("AI_Active").Bool(s.AI_Active);
-  j.Key("pos").Vec(s.Model_->AbsolutePosition());
-  j.Key("nose").Vec(s.Model_->AbsoluteLeft());
-  j.Key("V").Vec(s.V);
-  j.Key("a_roll").Single(s.a_roll);
-  j.Key("a_move").Single(s.a_move);
+  j.Key("visible").Bool(s.model->visible);
+  j.Key("destroyed").Bool(s.wrecked);
+  j.Key("AI_Active").Bool(s.bot_active);
+  j.Key("pos").Vec(s.model->AbsolutePosition());
+  j.Key("nose").Vec(s.model->AbsoluteLeft());
+  j.Key("V").Vec(s.velocity);
+  j.Key("a_roll").Single(s.turn_rate);
+  j.Key("a_move").Single(s.thrust_step);
   j.Key("life").Single(s.life);
   j.Key("life_max").Single(s.life_max);
-  j.Key("Shield_Energy").Single(s.Shield_Energy);
-  j.Key("Shield_Energy_max").Single(s.Shield_Energy_max);
-  j.Key("Ammo_Energy").Single(s.Ammo_Energy);
-  j.Key("Ammo_Energy_max").Single(s.Ammo_Energy_max);
-  j.Key("Fuel").Single(s.Fuel);
-  j.Key("Fuel_max").Single(s.Fuel_max);
-  j.Key("massa").Single(s.massa);
-  j.Key("Dvigok").Single(s.Dvigok);
-  j.Key("duit_command").Str(s.duit_command);
-  j.Key("nBot_target").Int(s.nBot_target);
-  j.Key("Num_player_is").Int(s.Num_player_is);
-  j.Key("ROLL").Single(s.ROLL);
-  j.Key("V_last").Single(s.V_last);
-  j.Key("emitters").Int(static_cast<long long>(s.Model_->emitters.size()));
+  j.Key("Shield_Energy").Single(s.shield);
+  j.Key("Shield_Energy_max").Single(s.shield_max);
+  j.Key("Ammo_Energy").Single(s.ammo);
+  j.Key("Ammo_Energy_max").Single(s.ammo_max);
+  j.Key("Fuel").Single(s.fuel);
+  j.Key("Fuel_max").Single(s.fuel_max);
+  j.Key("massa").Single(s.mass);
+  j.Key("Dvigok").Single(s.thrust);
+  j.Key("duit_command").Str(CommandName(s.last_command));
+  j.Key("nBot_target").Int(s.bot_target);
+  j.Key("Num_player_is").Int(s.number);
+  j.Key("ROLL").Single(s.turn_power);
+  j.Key("V_last").Single(s.impact_speed);
+  j.Key("emitters").Int(static_cast<long long>(s.model->emitters.size()));
   j.Close('}');
 }
 
-void WritePool(JsonWriter& j, const T_Nucleus_Bullets& pool) {
+void WritePool(JsonWriter& j, const ShotPool& pool) {
   j.Open('[');
   for (int i = 0; i < 100; ++i) {
-    const T_X_Bullet& b = pool.QBullets_[static_cast<size_t>(i)];
-    if (!b.SpriteQ) continue;
+    const Shot& b = pool.slots[static_cast<size_t>(i)];
+    if (!b.sprite) continue;
     j.Open('{');
     j.Key("slot").Int(i);
-    j.Key("life").Single(b.Life);
-    j.Key("damage").Double(b.Damage_mass);
-    j.Key("a").Double(b.a);
-    j.Key("pos").Vec(b.SpriteQ->AbsolutePosition());
-    j.Key("dir").Vec(b.SpriteQ->Direction());
-    j.Key("owner").Str(b.NamePlayer_Bullet);
-    j.Key("visible").Bool(b.SpriteQ->visible);
-    j.Key("alpha").Single(b.SpriteQ->alpha);
-    j.Key("width").Single(b.SpriteQ->width);
-    j.Key("height").Single(b.SpriteQ->height);
-    j.Key("fading").Bool(static_cast<bool>(b.SpriteQ->OnProgress));
-    j.Key("tag").Single(b.SpriteQ->TagFloat);
-    j.Key("emitters").Int(static_cast<long long>(b.SpriteQ->emitters.size()));
+    j.Key("life").Single(b.life);
+    j.Key("damage").Double(b.damage);
+    j.Key("a").Double(b.speed);
+    j.Key("pos").Vec(b.sprite->AbsolutePosition());
+    j.Key("dir").Vec(b.sprite->Direction());
+    j.Key("owner").Str(b.owner);
+    j.Key("visible").Bool(b.sprite->visible);
+    j.Key("alpha").Single(b.sprite->alpha);
+    j.Key("width").Single(b.sprite->width);
+    j.Key("height").Single(b.sprite->height);
+    j.Key("fading").Bool(b.fading);
+    j.Key("tag").Single(b.fade_left);
+    j.Key("emitters").Int(static_cast<long long>(b.sprite->emitters.size()));
     j.Close('}');
   }
   j.Close(']');
@@ -95,65 +106,67 @@ void WriteGauge(JsonWriter& j, const char* name, const HudSprite& g, bool tiles)
 }  // namespace
 
 std::string DumpState(const DumpSources& src, bool with_asteroids) {
-  const TForm1& f = src.form;
+  const Game& g = src.game;
+  const Battle& b = g.battle;
   JsonWriter j;
   j.Open('{');
-  j.Key("frames").Int(f.GLCadencer1->Frames());
-  j.Key("newTime").Double(f.GLCadencer1->NewTime());
+  j.Key("frames").Int(g.Frames().Frames());
+  j.Key("newTime").Double(g.Frames().NewTime());
   j.Key("wall").Double(src.clock.wall);
-  j.Key("cadencer").Bool(f.GLCadencer1->Enabled());
-  j.Key("seed").Int(RandSeed());
-  j.Key("caption").Str(f.Caption);
+  j.Key("cadencer").Bool(g.Frames().Enabled());
+  j.Key("seed").Int(b.random.seed);
+  j.Key("caption").Str(g.caption);
   j.Key("closed").Bool(src.closed);
   j.Key("menu").Open('{');
-  j.Key("visible").Bool(f.GLGameMenu1->visible);
-  j.Key("selected").Int(f.GLGameMenu1->selected);
-  j.Key("x").Single(f.GLGameMenu1->Position().x);
-  j.Key("y").Single(f.GLGameMenu1->Position().y);
+  j.Key("visible").Bool(g.menu->visible);
+  j.Key("selected").Int(g.menu->selected);
+  j.Key("x").Single(g.menu->Position().x);
+  j.Key("y").Single(g.menu->Position().y);
   j.Close('}');
-  j.Key("kills").Open('[').Int(f.GLHUDText1->Tag).Int(f.GLHUDText2->Tag).Close(']');
+  j.Key("kills").Open('[').Int(b.kills[0]).Int(b.kills[1]).Close(']');
   j.Key("texts").Open('{');
-  j.Key("GLHUDText1").Str(f.GLHUDText1->text);
-  j.Key("GLHUDText2").Str(f.GLHUDText2->text);
-  j.Key("Time_z").Str(f.Time_z->text);
-  j.Key("WinText").Str(f.WinText->text);
-  j.Key("WinTextVisible").Bool(f.WinText->visible);
-  j.Key("Panel1").Str(f.Panel1_Caption);
+  j.Key("GLHUDText1").Str(g.hud.pilots[0].kills->text);
+  j.Key("GLHUDText2").Str(g.hud.pilots[1].kills->text);
+  j.Key("Time_z").Str(g.hud.clock->text);
+  j.Key("WinText").Str(g.hud.winner->text);
+  j.Key("WinTextVisible").Bool(g.hud.winner->visible);
+  j.Key("Panel1").Str(b.collision_caption);
   j.Close('}');
-  j.Key("clock").Single(f.Time_z->TagFloat);
+  j.Key("clock").Single(g.match_clock);
   j.Key("timers").Open('{');
-  for (int i = 1; i <= 4; ++i) {
-    const IntervalTimer& t = f.TimerByIndex(i);
+  for (const TimerId id : {TimerId::MenuPoll, TimerId::Respawn, TimerId::MatchEnd, TimerId::WinnerShown}) {
+    const IntervalTimer& t = g.Timer(id);
     j.Key(t.Name()).Bool(t.Enabled());
   }
   j.Close('}');
   j.Key("camera").Open('{');
-  j.Key("cam").Vec(f.cam->Position());
-  j.Key("offset").Vec(f.GLCamera1->Position());
-  j.Key("light_up").Vec(f.GLDummyCube1->Up());
+  j.Key("cam").Vec(b.scene.camera_target->Position());
+  j.Key("offset").Vec(b.scene.camera->Position());
+  j.Key("light_up").Vec(g.light_spinner->Up());
   j.Close('}');
-  j.Key("soundGate").Double(f.Timer_SoundBoom.Time_);
+  j.Key("soundGate").Double(b.contact_sound_gate.left);
 
   j.Key("ships").Open('[');
   for (int n = 1; n <= 32; ++n)
-    if (SpyShips[static_cast<size_t>(n)].Model_) WriteShip(j, n, SpyShips[static_cast<size_t>(n)]);
+    if (b.ship(n).model) WriteShip(j, n, b.ship(n));
   j.Close(']');
   j.Key("shots");
-  WritePool(j, QBulletsNucl);
+  WritePool(j, b.shots);
   j.Key("sparks");
-  WritePool(j, QSpey_Spretes_);
-  j.Key("next").Open('{').Key("shots").Int(QBulletsNucl.nQBullets).Key("sparks").Int(QSpey_Spretes_.nQBullets);
+  WritePool(j, b.sparks);
+  j.Key("next").Open('{').Key("shots").Int(b.shots.last).Key("sparks").Int(b.sparks.last);
   j.Close('}');
 
   j.Key("hud").Open('{');
-  WriteGauge(j, "Life1", *f.Life1, false);
-  WriteGauge(j, "Shield1", *f.Shield1, false);
-  WriteGauge(j, "ammo1", *f.ammo1, true);
-  WriteGauge(j, "Fuels1", *f.Fuels1, false);
-  WriteGauge(j, "Life2", *f.Life2, false);
-  WriteGauge(j, "Shield2", *f.Shield2, false);
-  WriteGauge(j, "ammo2", *f.ammo2, true);
-  WriteGauge(j, "Fuels2", *f.Fuels2, false);
+  const PilotGauges &one = g.hud.pilots[0], &two = g.hud.pilots[1];
+  WriteGauge(j, "Life1", *one.life, false);
+  WriteGauge(j, "Shield1", *one.shield, false);
+  WriteGauge(j, "ammo1", *one.ammo, true);
+  WriteGauge(j, "Fuels1", *one.fuel, false);
+  WriteGauge(j, "Life2", *two.life, false);
+  WriteGauge(j, "Shield2", *two.shield, false);
+  WriteGauge(j, "ammo2", *two.ammo, true);
+  WriteGauge(j, "Fuels2", *two.fuel, false);
   j.Close('}');
 
   j.Key("sounds").Open('[');
@@ -167,21 +180,21 @@ std::string DumpState(const DumpSources& src, bool with_asteroids) {
   for (const std::string& e : src.messages.errors) j.Str(e);
   j.Close(']');
   src.messages.errors.clear();
-  j.Key("urls").Int(f.urls_opened);
-  j.Key("emitters").Int(CountEmitters(*f.arena->scene));
+  j.Key("urls").Int(g.urls_opened);
+  j.Key("emitters").Int(CountEmitters(*g.arena->scene));
   if (src.report_memory) j.Key("rss_kb").Int(ResidentKiB());
 
   if (with_asteroids) {
     j.Key("asteroids").Open('[');
-    for (size_t i = 0; i < Asteroids.size(); ++i) {
-      const FreeFormProxy* a = Asteroids[i];
-      if (!a) continue;
+    const AsteroidField& field = b.asteroids;
+    for (size_t i = 0; i < field.rocks.size(); ++i) {
+      const FreeFormProxy* a = field.rocks[i].proxy;
       j.Open('{');
       j.Key("i").Int(static_cast<long long>(i));
       j.Key("pos").Vec(a->AbsolutePosition());
       j.Key("scale").Single(a->Scale().x);
-      j.Key("Tag").Int(a->Tag);
-      j.Key("master").Int(a->master == Asteroid2 ? 2 : 1);
+      j.Key("Tag").Int(static_cast<int>(field.rocks[i].spin));
+      j.Key("master").Int(a->master == field.near_mesh ? 2 : 1);
       j.Key("dir").Vec(a->Direction());
       j.Key("up").Vec(a->Up());
       j.Close('}');

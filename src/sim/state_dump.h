@@ -6,13 +6,13 @@
 #include "sim/sim_services.h"
 
 namespace zv {
-class TForm1;
+class Game;
 }
 
 namespace zv::sim {
 
 struct DumpSources {
-  const TForm1& form;
+  const Game& game;
   const VirtualClock& clock;
   SoundRecorder& sounds;      // emptied by the dump
   MessageRecorder& messages;  // emptied by the dump

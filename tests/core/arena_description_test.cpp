@@ -63,7 +63,6 @@ TEST(Arena, TheCarriedDescriptionBuildsTheWholeArena) {
   EXPECT_TRUE(menu.visible);
 
   EXPECT_EQ(arena->Get<HudText>("Time_z").text, "time- 300");
-  EXPECT_EQ(arena->Get<HudText>("Time_z").TagFloat, 100);
   EXPECT_EQ(arena->Get<HudText>("WinText").text, "Zorvane");
   EXPECT_EQ(arena->window.caption, "Zorvane(от kavi)");
   EXPECT_EQ(arena->Library("GLMatLib2").Materials().size(), 10u);
@@ -71,7 +70,6 @@ TEST(Arena, TheCarriedDescriptionBuildsTheWholeArena) {
   EXPECT_EQ(arena->sounds->Samples().size(), 9u);
   ASSERT_EQ(arena->timers.size(), 4u);
   EXPECT_EQ(arena->timers[2].interval_ms, 100000);
-  EXPECT_EQ(arena->progress_bindings.size(), 9u);  // eight gauges and the clock text
 }
 
 TEST(Arena, ReportsTheLineOfWhatItCannotBuild) {

@@ -8,7 +8,7 @@
 namespace zv {
 namespace {
 
-void ExpectVec(const TVector4f& v, float x, float y, float z) {
+void ExpectVec(const Vector4& v, float x, float y, float z) {
   EXPECT_NEAR(v.x, x, 1e-6f);
   EXPECT_NEAR(v.y, y, 1e-6f);
   EXPECT_NEAR(v.z, z, 1e-6f);
@@ -23,7 +23,7 @@ TEST(NodeTransform, DirectionUpRuleOnAFreshNode) {
   ExpectVec(ship->AbsoluteRight(), 1, 0, 0);
   // Setting the same direction again keeps the heading.
   ship->Roll(30);
-  const TVector4f up = ship->Up();
+  const Vector4 up = ship->Up();
   ship->SetDirection(MakeVector(0, 1, 0));
   ExpectVec(ship->Up(), up.x, up.y, up.z);
 }
@@ -42,7 +42,7 @@ TEST(NodeTransform, DirectionIsNormalisedAndZeroBecomesZAxis) {
 TEST(NodeTransform, RollTurnsUpAboutDirection) {
   DummyCube n;
   n.SetDirection(MakeVector(0, 1, 0));
-  const TVector4f before = n.Up();
+  const Vector4 before = n.Up();
   const float angle = 30;
   n.Roll(angle);
   const double r = angle * std::numbers::pi / 180;
@@ -51,7 +51,7 @@ TEST(NodeTransform, RollTurnsUpAboutDirection) {
   // A positive angle turns the nose toward the right-hand side.
   DummyCube m;
   m.SetDirection(MakeVector(0, 1, 0));
-  const TVector4f right_side = m.AbsoluteUp();
+  const Vector4 right_side = m.AbsoluteUp();
   m.Roll(90);
   ExpectVec(m.AbsoluteLeft(), right_side.x, right_side.y, right_side.z);
 }
@@ -62,7 +62,7 @@ TEST(NodeTransform, TurnAndPitchKeepTheirAxis) {
   ExpectVec(n.Up(), 0, 1, 0);
   EXPECT_NEAR(std::abs(n.Direction().x), 1, 1e-6f);
   DummyCube m;
-  const TVector4f right = m.AbsoluteRight();
+  const Vector4 right = m.AbsoluteRight();
   m.Pitch(45);
   ExpectVec(m.AbsoluteRight(), right.x, right.y, right.z);
 }

@@ -8,20 +8,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
-#include "asteroids/asteroid_field.h"
 #include "platform/camera_view.h"
 #include "platform/frame_capture.h"
 #include "platform/gl_debug.h"
-#include "platform/program.h"
-#include "ships/Mod_Spy.h"
+#include "programs/program.h"
 
 namespace zv {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-// One game for the whole run: the game's state is program-wide.
-Program& Game() {
+// One window for the whole run: opening a display and a GL context for every
+// test would cost more than the tests.
+Program& Running() {
   static std::unique_ptr<Program> program = [] {
     ProgramOptions options;
     options.width = kWidth;
@@ -38,9 +37,9 @@ Program& Game() {
 }
 
 Capture Frame() {
-  Game().Draw();
+  Running().Draw();
   Capture c = CaptureFrame(kWidth, kHeight);
-  Game().Present();
+  Running().Present();
   return c;
 }
 
@@ -59,8 +58,8 @@ int Count(const Capture& c, const PixelRect& r, const PixelTest& test) {
 
 // Where a world point lands in window pixels (y down).
 glm::vec2 OnScreen(const Node& node) {
-  const TVector4f p = node.AbsolutePosition();
-  const CameraNode& cam = *Game().Form().GLCamera1;
+  const Vector4 p = node.AbsolutePosition();
+  const CameraNode& cam = *Running().GetGame().battle.scene.camera;
   const glm::vec3 w = glm::project(glm::vec3(p.x, p.y, p.z), CameraViewMatrix(cam),
                                    CameraProjectionMatrix(cam, kWidth, kHeight), glm::vec4(0, 0, kWidth, kHeight));
   return {w.x, kHeight - w.y};
@@ -72,13 +71,13 @@ float Brightness(const Capture& c, glm::vec2 at) {
 }
 
 TEST(RenderTest, MenuTitleAndEntriesSitWhereTheLayoutPutsThem) {
-  TForm1& form = Game().Form();
-  GameMenu& menu = *form.GLGameMenu1;
+  Game& game = Running().GetGame();
+  GameMenu& menu = *game.menu;
   ASSERT_TRUE(menu.visible);
   ASSERT_EQ(menu.selected, 1);
   EXPECT_EQ(menu.Position().x, kWidth / 2);
   MenuLayout layout;
-  LayoutMenu(menu, Game().GetRenderer().Font(), layout);
+  LayoutMenu(menu, Running().GetRenderer().Font(), layout);
 
   Capture c = Frame();
   EXPECT_GT(Count(c, layout.title, kBright), int(layout.title.w * layout.title.h * 0.05f));
@@ -93,29 +92,28 @@ TEST(RenderTest, MenuTitleAndEntriesSitWhereTheLayoutPutsThem) {
 }
 
 TEST(RenderTest, KillTextsClockAndTitleTextAtTheirPlaces) {
-  TForm1& form = Game().Form();
-  const FontAtlas& font = Game().GetRenderer().Font();
+  Game& game = Running().GetGame();
+  const FontAtlas& font = Running().GetRenderer().Font();
   const Capture c = Frame();
-  for (const HudText* t : {form.GLHUDText1, form.GLHUDText2, form.Time_z}) {
+  for (const HudText* t : {game.hud.pilots[0].kills, game.hud.pilots[1].kills, game.hud.clock}) {
     const PixelRect r = HudTextRect(*t, font);
     EXPECT_GT(Count(c, r, kRed), 15) << t->Name() << " " << t->text;
   }
   // The clock text rests on its y: nothing red hangs below it.
-  const PixelRect clock = HudTextRect(*form.Time_z, font);
+  const PixelRect clock = HudTextRect(*game.hud.clock, font);
   EXPECT_EQ(Count(c, {clock.x, clock.y + clock.h + 2, clock.w, clock.h}, kRed), 0);
-  EXPECT_GT(Count(c, HudTextRect(*form.WinText, font), kYellow), 50);
+  EXPECT_GT(Count(c, HudTextRect(*game.hud.winner, font), kYellow), 50);
 }
 
 TEST(RenderTest, GridAsteroidsLitAndShipsShow) {
-  TForm1& form = Game().Form();
+  Game& game = Running().GetGame();
   Capture lit = Frame();
   EXPECT_GT(Count(lit, {0, 0, kWidth, kHeight}, kGreen), kWidth * kHeight / 100);
 
   // Asteroid centres on screen, away from the HUD rows and the menu column.
   std::vector<glm::vec2> rocks;
-  for (const FreeFormProxy* a : Asteroids) {
-    if (!a) continue;
-    const glm::vec2 p = OnScreen(*a);
+  for (const Asteroid& rock : game.battle.asteroids.rocks) {
+    const glm::vec2 p = OnScreen(*rock.proxy);
     if (p.x > 20 && p.x < kWidth - 20 && p.y > 130 && p.y < kHeight - 20 && std::abs(p.x - kWidth / 2) > 260)
       rocks.push_back(p);
   }
@@ -128,7 +126,7 @@ TEST(RenderTest, GridAsteroidsLitAndShipsShow) {
   EXPECT_GE(grey * 10, int(rocks.size()) * 7);
 
   // The lights make the asteroids brighter than the ambient light alone.
-  Node* lights[] = {form.arena->FindNode("Light01"), form.arena->FindNode("GLLightSource1")};
+  Node* lights[] = {game.arena->FindNode("Light01"), game.arena->FindNode("GLLightSource1")};
   for (Node* l : lights) l->visible = false;
   const Capture ambient = Frame();
   for (Node* l : lights) l->visible = true;
@@ -141,11 +139,11 @@ TEST(RenderTest, GridAsteroidsLitAndShipsShow) {
 
   // Each pilot's ship changes the picture around its place, with the camera
   // over the two ships as the frames would bring it.
-  const TVector4f mid = (SpyShips[1].Model_->AbsolutePosition() + SpyShips[2].Model_->AbsolutePosition()) * 0.5f;
-  form.cam->SetPosition(mid);
-  form.GLCamera1->SetPosition(2, 11, 1);
+  const Vector4 mid = (game.battle.ship(1).model->AbsolutePosition() + game.battle.ship(2).model->AbsolutePosition()) * 0.5f;
+  game.battle.scene.camera_target->SetPosition(mid);
+  game.battle.scene.camera->SetPosition(2, 11, 1);
   for (int n : {1, 2}) {
-    FreeFormNode& ship = *SpyShips[n].Model_;
+    FreeFormNode& ship = *game.battle.ship(n).model;
     const glm::vec2 at = OnScreen(ship);
     ASSERT_TRUE(at.x > 30 && at.x < kWidth - 30 && at.y > 30 && at.y < kHeight - 30) << "ship " << n;
     ship.visible = false;
@@ -164,7 +162,7 @@ TEST(RenderTest, GridAsteroidsLitAndShipsShow) {
 // its own: the one pass rounds once where the two round twice, so colours
 // may differ by a step, rarely by two or three, never more.
 void ExpectFloorSameInOnePass() {
-  Renderer& renderer = Game().GetRenderer();
+  Renderer& renderer = Running().GetRenderer();
   const Capture one_pass = Frame();
   ASSERT_TRUE(renderer.DrewStackedFloor());
   renderer.AllowStackedFloor(false);
@@ -181,32 +179,32 @@ void ExpectFloorSameInOnePass() {
 }
 
 TEST(RenderTest, FloorInOnePassLooksTheSame) {
-  TForm1& form = Game().Form();
+  Game& game = Running().GetGame();
   ExpectFloorSameInOnePass();
 
   // An asteroid sunk between the planes, under the camera: the grid still
   // goes over it.
-  FreeFormProxy& rock = *Asteroids[0];
-  const TVector4f at = rock.Position(), cam = form.cam->AbsolutePosition();
+  FreeFormProxy& rock = *game.battle.asteroids.rocks[0].proxy;
+  const Vector4 at = rock.Position(), cam = game.battle.scene.camera_target->AbsolutePosition();
   rock.SetPosition(cam.x, -6, cam.z);
   ExpectFloorSameInOnePass();
   // Below the star field it would hide behind it: each plane gets its own
   // pass again.
   rock.SetPosition(cam.x, -16, cam.z);
   Frame();
-  EXPECT_FALSE(Game().GetRenderer().DrewStackedFloor());
+  EXPECT_FALSE(Running().GetRenderer().DrewStackedFloor());
   rock.SetPosition(at);
 
   // Drawn far back from the ships, the camera sees past the star field's
   // edge.
-  const TVector4f offset = form.GLCamera1->Position();
-  form.GLCamera1->SetPosition(40, 100, 40);
+  const Vector4 offset = game.battle.scene.camera->Position();
+  game.battle.scene.camera->SetPosition(40, 100, 40);
   ExpectFloorSameInOnePass();
-  form.GLCamera1->SetPosition(offset);
+  game.battle.scene.camera->SetPosition(offset);
 }
 
 TEST(RenderTest, HudSpriteWithoutWidthOrHeightDrawsNothing) {
-  HudSprite& life = *Game().Form().ammo1;  // a gauge without children
+  HudSprite& life = *Running().GetGame().hud.pilots[0].ammo;  // a gauge without children
   const float width = life.width;
   life.visible = false;
   const Capture hidden = Frame();
@@ -221,12 +219,12 @@ TEST(RenderTest, HudSpriteWithoutWidthOrHeightDrawsNothing) {
 
 // Last: a fight with both projectile pools busy raises no GL error.
 TEST(RenderTest, FightDrawsWithoutGlErrors) {
-  TForm1& form = Game().Form();
-  form.GLGameMenu1->visible = false;
-  SpyShips[1].AI_Active = SpyShips[2].AI_Active = true;
+  Game& game = Running().GetGame();
+  game.menu->visible = false;
+  game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
   const Uint64 end = SDL_GetTicks64() + 2500;
-  while (SDL_GetTicks64() < end) Game().Turn(false);
-  EXPECT_GT(Game().FramesDrawn(), 20);
+  while (SDL_GetTicks64() < end) Running().Turn(false);
+  EXPECT_GT(Running().FramesDrawn(), 20);
   EXPECT_EQ(GlDebugErrorCount(), 0) << GlDebugLastError();
 }
 

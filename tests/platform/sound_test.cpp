@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/MainForm.h"
+#include "match/game.h"
 #include "platform/al_sound.h"
 #include "platform/assimp_mesh_loader.h"
 #include "core/wav.h"
@@ -78,13 +78,13 @@ TEST(SoundTest, PilotsShotIsHeard) {
   AssimpMeshLoader meshes;
   Services services{&clock, &keys, sound.get(), &meshes, &boxes};
   {
-    TForm1 form(services, Build::Duel, EmbeddedAssetLookup(), "");
-    form.FormCreate();
-    sound->Load(*form.GLSoundLibrary1);
-    sound->SetListener(form.GLCamera2);
-    form.GLGameMenu1->visible = false;
+    Game game(services, Build::Duel, EmbeddedAssetLookup(), "");
+    game.Start();
+    sound->Load(*game.arena->sounds);
+    sound->SetListener(game.listener);
+    game.menu->visible = false;
     // Frames until the held fire key has fired a shot.
-    for (int i = 0; i < 50 && sound->Playing() == 0; ++i) form.GLCadencer1->FrameWithDelta(0.02);
+    for (int i = 0; i < 50 && sound->Playing() == 0; ++i) game.Frames().FrameWithDelta(0.02);
     ASSERT_GT(sound->Playing(), 0);
     Play(*sound, 0.6);
     sound.reset();  // closes the device, finishing the file

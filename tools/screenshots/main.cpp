@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "asteroids/asteroid_field.h"
 #include "platform/frame_capture.h"
-#include "platform/program.h"
-#include "ships/Mod_Spy.h"
+#include "programs/program.h"
 
 namespace {
 
@@ -30,23 +28,24 @@ void RunFor(zv::Program& program, double seconds) {
 
 // The five ship types in a row and one asteroid of each mesh, on black.
 void ContactSheet(zv::Program& program) {
-  zv::TForm1& form = program.Form();
+  zv::Game& game = program.GetGame();
   for (const char* name : {"HUD1", "Hud2", "GLGameMenu1", "WinText", "DCMain"})
-    form.arena->FindNode(name)->visible = false;
-  form.GLCadencer1->SetEnabled(false, 0);
+    game.arena->FindNode(name)->visible = false;
+  game.Frames().SetEnabled(false, 0);
   for (int type = 1; type <= 5; ++type) {
-    zv::SpyShips[type].Create_Player1(zv::MakePoint(static_cast<float>(type - 3) * 2.8f, 0, 0), type, type);
-    zv::SpyShips[type].Model_->Roll(180);
+    game.battle.ship(type).Create(game.battle, zv::MakePoint(static_cast<float>(type - 3) * 2.8f, 0, 0), type, type);
+    game.battle.ship(type).model->Roll(180);
   }
-  for (zv::FreeFormProxy* rock : zv::Asteroids)
-    if (rock) rock->visible = false;
-  zv::Asteroids[0]->visible = zv::Asteroids[1]->visible = true;
-  zv::Asteroids[0]->master = zv::Asteroid1;
-  zv::Asteroids[0]->SetPosition(-2.0f, 0, 3.0f);
-  zv::Asteroids[1]->master = zv::Asteroid2;
-  zv::Asteroids[1]->SetPosition(2.0f, 0, 3.0f);
-  form.cam->SetPosition(0, 0, 1.4f);
-  form.GLCamera1->SetPosition(0, 5.0f, 1.2f);
+  for (zv::Asteroid& rock : game.battle.asteroids.rocks) rock.proxy->visible = false;
+  zv::FreeFormProxy& far_rock = *game.battle.asteroids.rocks[0].proxy;
+  zv::FreeFormProxy& near_rock = *game.battle.asteroids.rocks[1].proxy;
+  far_rock.visible = near_rock.visible = true;
+  far_rock.master = game.battle.asteroids.far_mesh;
+  far_rock.SetPosition(-2.0f, 0, 3.0f);
+  near_rock.master = game.battle.asteroids.near_mesh;
+  near_rock.SetPosition(2.0f, 0, 3.0f);
+  game.battle.scene.camera_target->SetPosition(0, 0, 1.4f);
+  game.battle.scene.camera->SetPosition(0, 5.0f, 1.2f);
 }
 
 }  // namespace
@@ -67,14 +66,14 @@ int main(int argc, char** argv) {
   Save(program, out + "/start-screen.png");
 
   // Bots fly both pilots' ships.
-  program.Form().GLGameMenu1->visible = false;
-  zv::SpyShips[1].AI_Active = zv::SpyShips[2].AI_Active = true;
+  zv::Game& game = program.GetGame();
+  game.menu->visible = false;
+  game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
   RunFor(program, 5);
   Save(program, out + "/fight.png");
 
-  program.Form().GLHUDText1->Tag = 3;
-  program.Form().GLHUDText2->Tag = 1;
-  program.Form().Timer3Timer();
+  game.battle.kills = {3, 1};
+  game.Timer(zv::TimerId::MatchEnd).Fire(*game.services.messages);
   program.Turn(false);
   Save(program, out + "/winner.png");
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "timers/Mod_XXX_Timer.h"
+#include "countdown/countdown.h"
 
 namespace zv {
 namespace {
@@ -12,21 +12,21 @@ enum class Op { Repeat, SaveDelta, End };
 struct Case {
   const char* name;
   Op op;
-  double start_time;  // Time_ written before the calls
+  double start_time;  // left written before the calls
   double delta, interval;
   std::vector<double> results;  // one call each
 };
 
-double Call(T_TimeR_0& t, Op op, double dt, double x) {
+double Call(Countdown& t, Op op, double dt, double x) {
   switch (op) {
-    case Op::Repeat: return t.TimeAut_(static_cast<float>(dt), static_cast<float>(x));
-    case Op::SaveDelta: return t.TimeAut_Save_DeltaTime(dt, x);
-    case Op::End: return t.TimeAut_end(static_cast<float>(dt), static_cast<float>(x));
+    case Op::Repeat: return t.Repeating(static_cast<float>(dt), static_cast<float>(x));
+    case Op::SaveDelta: return t.RepeatingWithTotal(dt, x);
+    case Op::End: return t.OneShot(static_cast<float>(dt), static_cast<float>(x));
   }
   return -1;
 }
 
-TEST(CountdownTimer, Table) {
+TEST(Countdown, Table) {
   const Case cases[] = {
       {"repeats every second", Op::Repeat, 0, 0.25, 1, {0.75, 0.5, 0.25, 0, 0.75}},
       {"interval shorter than a frame", Op::Repeat, 0, 0.5, 0.25, {0, 0, 0}},
@@ -37,34 +37,34 @@ TEST(CountdownTimer, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    T_TimeR_0 t;
-    t.Time_ = c.start_time;
+    Countdown t;
+    t.left = c.start_time;
     for (double want : c.results) EXPECT_FLOAT_EQ(static_cast<float>(Call(t, c.op, c.delta, c.interval)), want);
   }
 }
 
-TEST(CountdownTimer, RepeatKeepsElapsedTimeAtTheInterval) {
-  T_TimeR_0 t;
-  for (int i = 0; i < 4; ++i) t.TimeAut_(0.25f, 1);
-  EXPECT_EQ(t.Time_, 0);
-  EXPECT_EQ(t.Time_Negative_, 1);
+TEST(Countdown, RepeatKeepsElapsedTimeAtTheInterval) {
+  Countdown t;
+  for (int i = 0; i < 4; ++i) t.Repeating(0.25f, 1);
+  EXPECT_EQ(t.left, 0);
+  EXPECT_EQ(t.elapsed, 1);
 }
 
-TEST(CountdownTimer, RoundingNeverShortensTheInterval) {
+TEST(Countdown, RoundingNeverShortensTheInterval) {
   // 0.02 does not divide 0.1 exactly in binary: the zero comes on the sixth
   // call, not the fifth.
-  T_TimeR_0 t;
+  Countdown t;
   int zero_at = 0;
   for (int call = 1; call <= 6 && zero_at == 0; ++call)
-    if (t.TimeAut_(0.02f, 0.1f) == 0) zero_at = call;
+    if (t.Repeating(0.02f, 0.1f) == 0) zero_at = call;
   EXPECT_EQ(zero_at, 6);
 }
 
-TEST(CountdownTimer, SaveDeltaWithZeroIntervalHoldsTwoFrames) {
-  T_TimeR_0 t;
-  for (int i = 0; i < 3; ++i) t.TimeAut_Save_DeltaTime(0.02, 0);
-  EXPECT_DOUBLE_EQ(t.Delta_Time_Save, 0.04);
-  EXPECT_EQ(t.Time_DELAY, 0);
+TEST(Countdown, SaveDeltaWithZeroIntervalHoldsTwoFrames) {
+  Countdown t;
+  for (int i = 0; i < 3; ++i) t.RepeatingWithTotal(0.02, 0);
+  EXPECT_DOUBLE_EQ(t.total, 0.04);
+  EXPECT_EQ(t.interval, 0);
 }
 
 }  // namespace

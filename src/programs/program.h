@@ -1,4 +1,4 @@
-// One run of the game: the main window with its arena, the real services
+// One run of the game: the game with its arena, the real services
 // (clock, keyboard, message boxes, sound, model loading), the GL window and
 // renderer, and the event loop that drives timers and frames.
 #pragma once
@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/MainForm.h"
+#include "match/game.h"
 #include "platform/al_sound.h"
 #include "platform/assimp_mesh_loader.h"
 #include "platform/credits_window.h"
@@ -28,7 +28,7 @@ struct ProgramOptions {
 class Program {
  public:
   // Start-up in order: the main window's arena, its window and renderer,
-  // FormCreate (a failure goes to the standard error box and start-up goes
+  // Game::Start (a failure goes to the standard error box and start-up goes
   // on), the hidden credits window. Throws NoDisplayError without a display.
   explicit Program(const ProgramOptions& options);
   ~Program();
@@ -47,7 +47,7 @@ class Program {
   // Shows what was drawn and counts the frame for the caption's readout.
   void Present();
 
-  TForm1& Form() { return *form_; }
+  Game& GetGame() { return *game_; }
   SdlWindow& Window() { return *window_; }
   Renderer& GetRenderer() { return *renderer_; }
   AlSound& Sound() { return *sound_; }
@@ -62,7 +62,7 @@ class Program {
   SdlMessages messages_;
   AssimpMeshLoader meshes_;
   std::unique_ptr<AlSound> sound_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<Game> game_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<CreditsWindow> credits_;

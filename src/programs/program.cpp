@@ -1,4 +1,4 @@
-#include "platform/program.h"
+#include "programs/program.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,27 +16,27 @@ Program::Program(const ProgramOptions& options) {
   services.meshes = &meshes_;
   services.messages = &messages_;
   const AssetLookup assets = EmbeddedAssetLookup();
-  form_ = std::make_unique<TForm1>(services, options.build, assets, options.about_url);
-  Arena& arena = *form_->arena;
+  game_ = std::make_unique<Game>(services, options.build, assets, options.about_url);
+  Arena& arena = *game_->arena;
 
   WindowOptions window;
-  window.title = form_->Caption;
+  window.title = game_->caption;
   window.icon = assets(arena.window.icon);
   window.width = options.width;
   window.height = options.height;
   window.gl_debug = options.gl_debug;
   window_ = std::make_unique<SdlWindow>(window);
   messages_.SetParent(window_->Handle());
-  window_->Size(form_->ClientWidth, form_->ClientHeight);
+  window_->Size(game_->client_width, game_->client_height);
   renderer_ = std::make_unique<Renderer>(arena, assets);
   viewer_camera_ = &arena.Get<CameraNode>(arena.viewer.camera);
 
-  sound_->Load(*form_->GLSoundLibrary1);
-  sound_->SetListener(&arena.Get<CameraNode>(arena.sound_manager.listener));
-  form_->GLCadencer1->on_sound_update = [this] { sound_->Update(); };
+  sound_->Load(*arena.sounds);
+  sound_->SetListener(game_->listener);
+  game_->Frames().update_sound = [this] { sound_->Update(); };
 
   try {
-    form_->FormCreate();
+    game_->Start();
   } catch (const std::exception& e) {
     messages_.ShowStandardError(e.what());
   }
@@ -48,34 +48,34 @@ Program::~Program() = default;
 
 void Program::HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) {
-    form_->Close();
+    game_->Close();
   } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-    window_->Size(form_->ClientWidth, form_->ClientHeight);
+    window_->Size(game_->client_width, game_->client_height);
   }
 }
 
-void Program::Draw() { renderer_->Draw(*viewer_camera_, form_->ClientWidth, form_->ClientHeight); }
+void Program::Draw() { renderer_->Draw(*viewer_camera_, game_->client_width, game_->client_height); }
 
 void Program::Present() {
   window_->Swap();
   ++frames_drawn_;
-  frame_rate_->Count(clock_.Now(), form_->Caption);
-  window_->SetTitle(form_->Caption);
+  frame_rate_->Count(clock_.Now(), game_->caption);
+  window_->SetTitle(game_->caption);
 }
 
 bool Program::Turn(bool wait) {
-  if (wait && !form_->GLCadencer1->Enabled()) {
+  if (wait && !game_->Frames().Enabled()) {
     // Nothing runs until an event comes or the next timer is due.
-    const double until = form_->NextTimerDue() - clock_.Now();
+    const double until = game_->NextTimerDue() - clock_.Now();
     const int ms = std::isfinite(until) ? std::max(0, static_cast<int>(std::ceil(until * 1000))) : 1000;
     SDL_WaitEventTimeout(nullptr, ms);
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  form_->FireDueTimers(clock_.Now());
-  if (form_->Closed()) return false;
-  form_->GLCadencer1->FrameAt(clock_.Now());
-  if (form_->Closed()) return false;
+  game_->FireDueTimers(clock_.Now());
+  if (game_->Closed()) return false;
+  game_->Frames().FrameAt(clock_.Now());
+  if (game_->Closed()) return false;
   Draw();
   Present();
   return true;

@@ -1,23 +1,21 @@
-// The frame driver. Each frame walks the scene (every node's children from
-// the last to the first, then its sound emitters, then its own per-frame
-// handler), lets the sound output follow the scene, and then calls the frame
-// handler. Time during which the driver is switched off is left out of
-// newTime and deltaTime.
+// The frame driver: makes frames back to back while it is switched on. Each
+// frame hands its deltaTime and newTime (seconds) to three stages in turn:
+// the scene objects' own updates (skipped for a frame of no time), the sound
+// output following the scene, and the frame handler. Time during which the
+// driver is switched off is left out of newTime and deltaTime.
 #pragma once
 
 #include <functional>
-
-#include "core/node.h"
 
 namespace zv {
 
 class Messages;
 
-class Cadencer {
+class FrameDriver {
  public:
   // created_wall: the wall-clock time (seconds) at which the driver exists;
   // the first frame's deltaTime runs from there.
-  Cadencer(Node& scene_root, Messages& messages, double created_wall = 0);
+  explicit FrameDriver(Messages& messages, double created_wall = 0);
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on, double wall);
@@ -31,15 +29,14 @@ class Cadencer {
   double NewTime() const { return new_time_; }
   long Frames() const { return frames_; }
 
-  // Called after the walk (the sound output follows the scene here).
-  std::function<void()> on_sound_update;
-  // The frame handler, called last in every frame.
-  std::function<void(double delta_time, double new_time)> on_progress;
+  using Stage = std::function<void(double delta_time, double new_time)>;
+  Stage update_objects;
+  std::function<void()> update_sound;
+  Stage frame_handler;
 
  private:
   void Step(double delta_time);
 
-  Node& root_;
   Messages& messages_;
   bool enabled_ = true;
   double new_time_ = 0;
@@ -48,8 +45,5 @@ class Cadencer {
   double paused_ = 0;  // switched-off time since the last frame
   long frames_ = 0;
 };
-
-// The walk of one frame over a subtree, in the frame's order.
-void WalkScene(Node& node, double delta_time, double new_time);
 
 }  // namespace zv

@@ -1,0 +1,71 @@
+// One frame of the game, top to bottom. The frame driver calls UpdateObjects
+// (skipped for a frame of no time), lets the sound output follow the scene,
+// then calls FrameHandler:
+//   1. pilot 2's gauges, the match clock, pilot 1's gauges;
+//   2. the projectile sprites: finished sounds let go, fades run;
+//   3. the asteroids from the last to the first, each with its spin and all
+//      contact passes;
+//   4. the ships from the highest slot down to ship 1, each with its own
+//      update (bot, keys, flight, asteroid contact);
+//   5. the frame handler: F5 and Escape, the contact sound's cooldown, the
+//      light, both projectile pools moved, and the camera.
+#include <exception>
+#include <string>
+
+#include "match/game.h"
+
+namespace zv {
+
+void Game::UpdateObjects(double delta_time) {
+  battle.frame = frames_->Frames();
+  ShowGauges(1);
+  TickMatchClock(delta_time);
+  ShowGauges(0);
+
+  battle.shots.AgeSprites(delta_time);
+  battle.sparks.AgeSprites(delta_time);
+
+  auto& rocks = battle.asteroids.rocks;
+  for (auto rock = rocks.rbegin(); rock != rocks.rend(); ++rock) battle.asteroids.Update(battle, *rock, delta_time);
+
+  for (int n = Battle::kSlots; n >= 1; --n) {
+    Ship& ship = battle.ship(n);
+    if (!ship.model) continue;
+    ship.model->AgeSounds(delta_time);
+    if (ship.updates_each_frame) ship.Update(battle, delta_time);
+  }
+}
+
+void Game::FrameHandler(double delta_time) {
+  const char* stage = "";
+  try {
+    const Keyboard& keys = *services.keyboard;
+    if (keys.IsKeyDown(vk::F5)) battle.kills = {0, 0};
+    if (keys.IsKeyDown(vk::Escape)) {
+      menu->visible = !menu->visible;
+      // One press toggles the menu once.
+      services.clock->Sleep(0.3);
+    }
+    battle.contact_sound_gate.OneShot(static_cast<float>(delta_time), 0.1f);
+    light_spinner->Roll(static_cast<float>(delta_time * 5));
+    stage = "QBulletsNucl";
+    battle.shots.MoveAll(delta_time);
+    stage = "QSpey_Spretes_";
+    battle.sparks.MoveAll(delta_time);
+    // Keep both pilots in view: the camera rises and draws back as they
+    // move apart.
+    const Ship& one = battle.ship(1);
+    const Ship& two = battle.ship(2);
+    if (one.model && two.model) {
+      const float d = Distance3(one.model->AbsolutePosition(), two.model->AbsolutePosition());
+      CameraNode& camera = *battle.scene.camera;
+      camera.SetPositionCoordinate(1, static_cast<float>(static_cast<double>(d) / 1.2));
+      camera.SetPositionCoordinate(2, d / 4);
+      camera.SetPositionCoordinate(0, d / 4);
+    }
+  } catch (const std::exception&) {
+    services.messages->ShowHandlerError(std::string("error in procedure GLCadencer1Progress+") + stage);
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/frame_driver.h"
+#include "core/node.h"
+#include "core/services.h"
+#include "core/sound_library.h"
+
+namespace zv {
+namespace {
+
+class RecordingMessages : public Messages {
+ public:
+  void ShowHandlerError(const std::string& t) override { handler.push_back(t); }
+  void ShowStandardError(const std::string& t) override { standard.push_back(t); }
+  void OpenUrl(const std::string&) override {}
+  std::vector<std::string> handler, standard;
+};
+
+TEST(FrameDriver, RunsObjectsThenSoundThenTheFrameHandler) {
+  RecordingMessages messages;
+  FrameDriver driver(messages);
+  std::vector<std::string> order;
+  driver.update_objects = [&](double, double) { order.push_back("objects"); };
+  driver.update_sound = [&] { order.push_back("sound"); };
+  driver.frame_handler = [&](double, double) { order.push_back("handler"); };
+  driver.FrameWithDelta(0.01);
+  EXPECT_EQ(order, (std::vector<std::string>{"objects", "sound", "handler"}));
+
+  // A frame of no time skips the objects but not the frame handler.
+  order.clear();
+  driver.FrameWithDelta(0);
+  EXPECT_EQ(order, (std::vector<std::string>{"sound", "handler"}));
+}
+
+TEST(FrameDriver, LeavesOutTheTimeItWasOff) {
+  RecordingMessages messages;
+  FrameDriver driver(messages, 10.0);
+  std::vector<double> deltas;
+  driver.frame_handler = [&](double dt, double) { deltas.push_back(dt); };
+  driver.FrameAt(10.5);  // the first frame covers the time since creation
+  driver.FrameAt(10.6);
+  driver.SetEnabled(false, 10.7);
+  driver.FrameAt(30.0);  // off: no frame
+  driver.SetEnabled(true, 70.7);
+  driver.FrameAt(70.75);
+  ASSERT_EQ(deltas.size(), 3u);
+  EXPECT_NEAR(deltas[0], 0.5, 1e-9);
+  EXPECT_NEAR(deltas[1], 0.1, 1e-9);
+  EXPECT_NEAR(deltas[2], 0.15, 1e-9);
+  EXPECT_NEAR(driver.NewTime(), 0.75, 1e-9);
+  EXPECT_EQ(driver.Frames(), 3);
+}
+
+TEST(FrameDriver, AFailureNoHandlerCaughtStopsTheFrames) {
+  RecordingMessages messages;
+  FrameDriver driver(messages);
+  driver.frame_handler = [](double, double) { throw std::runtime_error("model gone"); };
+  driver.FrameWithDelta(0.02);
+  EXPECT_FALSE(driver.Enabled());
+  EXPECT_EQ(messages.standard, std::vector<std::string>{"model gone"});
+  driver.FrameWithDelta(0.02);
+  EXPECT_EQ(driver.Frames(), 1);
+}
+
+TEST(Node, ReleasesSoundEmittersOnceTheirSampleHasPlayed) {
+  Node ship(NodeKind::Dummy);
+  Sample shot{"Vibro.WAV", {}, 0.05};
+  ship.emitters.push_back({&shot, 10, 10000, shot.duration});
+  ship.emitters.push_back({&shot, 10, 10000, 0.2});
+  ship.AgeSounds(0.04);
+  EXPECT_EQ(ship.emitters.size(), 2u);
+  ship.AgeSounds(0.04);
+  EXPECT_EQ(ship.emitters.size(), 1u);
+  for (int i = 0; i < 4; ++i) ship.AgeSounds(0.04);
+  EXPECT_TRUE(ship.emitters.empty());
+}
+
+}  // namespace
+}  // namespace zv
