@@ -58,10 +58,11 @@ int main(int argc, char** argv) {
       next_report += 60;
     }
   }
-  const int gl_errors = zv::GlDebugErrorCount();
+  const zv::GlDebugLog& gl_log = program.Window().GlErrors();
+  const int gl_errors = gl_log.error_count;
   std::printf("xvfb_soak: %.0f s, %ld frames drawn, %d GL errors%s%s, resident %ld -> %ld KiB\n", seconds,
               program.FramesDrawn(), gl_errors, gl_errors ? ", last: " : "",
-              gl_errors ? zv::GlDebugLastError().c_str() : "", first_minute_kib, last_kib);
+              gl_errors ? gl_log.last_error.c_str() : "", first_minute_kib, last_kib);
   const bool memory_flat = first_minute_kib == 0 || last_kib <= first_minute_kib + 8 * 1024;
   return gl_errors == 0 && memory_flat ? 0 : 1;
 }

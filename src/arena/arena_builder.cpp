@@ -1,7 +1,7 @@
 // Builds the scene, libraries and settings of the arena from its description.
+#include <array>
 #include <charconv>
 #include <cstdlib>
-#include <map>
 
 #include "arena/arena.h"
 #include "arena/description_reader.h"
@@ -103,31 +103,42 @@ class Settings {
   std::vector<bool> used_;
 };
 
-template <class E>
-E Enum(Settings& s, std::string_view key, const std::map<std::string, E>& names, E fallback) {
-  const std::string* v = s.Find(key);
-  if (!v) return fallback;
-  const auto it = names.find(*v);
-  if (it == names.end()) throw s.Fail("unknown value " + *v + " for " + std::string(key));
-  return it->second;
+// A table of the names a setting may take and the values they stand for.
+template <class E, size_t N>
+using NameTable = std::array<std::pair<std::string_view, E>, N>;
+
+template <class E, size_t N>
+const E* Lookup(const NameTable<E, N>& names, std::string_view name) {
+  for (const auto& [n, value] : names)
+    if (n == name) return &value;
+  return nullptr;
 }
 
-const std::map<std::string, Blending> kBlending = {{"opaque", Blending::Opaque},
-                                                   {"transparency", Blending::Transparency},
-                                                   {"additive", Blending::Additive},
-                                                   {"alpha_test", Blending::AlphaTest50}};
-const std::map<std::string, AlphaRule> kAlpha = {{"opaque", AlphaRule::Opaque},
-                                                 {"as_stored", AlphaRule::AsStored},
-                                                 {"intensity", AlphaRule::Intensity},
-                                                 {"sqrt_intensity", AlphaRule::SqrtIntensity},
-                                                 {"black_transparent", AlphaRule::BlackTransparent},
-                                                 {"top_left_transparent", AlphaRule::TopLeftTransparent}};
-const std::map<std::string, TextureMode> kMode = {{"decal", TextureMode::Decal},
-                                                  {"modulate", TextureMode::Modulate},
-                                                  {"blend", TextureMode::Blend},
-                                                  {"replace", TextureMode::Replace}};
-const std::map<std::string, TextLayout> kLayout = {
-    {"top", TextLayout::Top}, {"center", TextLayout::Center}, {"bottom", TextLayout::Bottom}};
+template <class E, size_t N>
+E Enum(Settings& s, std::string_view key, const NameTable<E, N>& names, E fallback) {
+  const std::string* v = s.Find(key);
+  if (!v) return fallback;
+  const E* found = Lookup(names, *v);
+  if (!found) throw s.Fail("unknown value " + *v + " for " + std::string(key));
+  return *found;
+}
+
+constexpr NameTable<Blending, 4> kBlending{{{"opaque", Blending::Opaque},
+                                            {"transparency", Blending::Transparency},
+                                            {"additive", Blending::Additive},
+                                            {"alpha_test", Blending::AlphaTest50}}};
+constexpr NameTable<AlphaRule, 6> kAlpha{{{"opaque", AlphaRule::Opaque},
+                                          {"as_stored", AlphaRule::AsStored},
+                                          {"intensity", AlphaRule::Intensity},
+                                          {"sqrt_intensity", AlphaRule::SqrtIntensity},
+                                          {"black_transparent", AlphaRule::BlackTransparent},
+                                          {"top_left_transparent", AlphaRule::TopLeftTransparent}}};
+constexpr NameTable<TextureMode, 4> kMode{{{"decal", TextureMode::Decal},
+                                           {"modulate", TextureMode::Modulate},
+                                           {"blend", TextureMode::Blend},
+                                           {"replace", TextureMode::Replace}}};
+constexpr NameTable<TextLayout, 3> kLayout{
+    {{"top", TextLayout::Top}, {"center", TextLayout::Center}, {"bottom", TextLayout::Bottom}}};
 
 class Builder {
  public:
@@ -390,9 +401,9 @@ class Builder {
     auto m = std::make_unique<Material>();
     m->name = "own";
     auto pick = [&](const auto& names, const std::string& v) {
-      const auto it = names.find(v);
-      if (it == names.end()) throw s.Fail("unknown value " + v + " in own_material");
-      return it->second;
+      const auto* found = Lookup(names, v);
+      if (!found) throw s.Fail("unknown value " + v + " in own_material");
+      return *found;
     };
     m->blending = pick(kBlending, parts[0]);
     m->picture = parts[1];

@@ -16,27 +16,41 @@
 
 namespace zv {
 
+void Game::Trace(std::string_view step, int index) {
+  if (trace_frame) trace_frame(step, index);
+}
+
 void Game::UpdateObjects(double delta_time) {
   battle.frame = frames_->Frames();
+  Trace("gauges", 2);
   ShowGauges(1);
+  Trace("clock", 0);
   TickMatchClock(delta_time);
+  Trace("gauges", 1);
   ShowGauges(0);
 
+  Trace("sprites", 0);
   battle.shots.AgeSprites(delta_time);
   battle.sparks.AgeSprites(delta_time);
 
   auto& rocks = battle.asteroids.rocks;
-  for (auto rock = rocks.rbegin(); rock != rocks.rend(); ++rock) battle.asteroids.Update(battle, *rock, delta_time);
+  for (int i = static_cast<int>(rocks.size()) - 1; i >= 0; --i) {
+    Trace("asteroid", i);
+    battle.asteroids.Update(battle, rocks[static_cast<size_t>(i)], delta_time);
+  }
 
   for (int n = Battle::kSlots; n >= 1; --n) {
     Ship& ship = battle.ship(n);
     if (!ship.model) continue;
     ship.model->AgeSounds(delta_time);
-    if (ship.updates_each_frame) ship.Update(battle, delta_time);
+    if (!ship.updates_each_frame) continue;
+    Trace("ship", n);
+    ship.Update(battle, delta_time);
   }
 }
 
 void Game::FrameHandler(double delta_time) {
+  Trace("frame handler", 0);
   const char* stage = "";
   try {
     const Keyboard& keys = *services.keyboard;

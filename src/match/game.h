@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,12 +84,16 @@ class Game {
   std::string caption;                 // the window's caption
   int client_width = 0, client_height = 0;
   long urls_opened = 0;
+  // Told each step of a frame's work as it starts, with the slot or index it
+  // works on (0 where there is none); lets tests watch the order of a frame.
+  std::function<void(std::string_view step, int index)> trace_frame;
 
  private:
   void BindTimers();
   // One frame's work on the scene's objects, in order, then the frame
   // handler (frame.cpp).
   void UpdateObjects(double delta_time);
+  void Trace(std::string_view step, int index);
   void FrameHandler(double delta_time);
   // HUD and match clock (hud.cpp).
   void ShowGauges(int pilot);  // pilot 0 or 1

@@ -7,27 +7,22 @@
 namespace zv {
 namespace {
 
-int error_count = 0;
-std::string last_error;
-
 void GLAPIENTRY OnMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message,
-                          const void*) {
+                          const void* user) {
   if (type != GL_DEBUG_TYPE_ERROR && severity != GL_DEBUG_SEVERITY_HIGH) return;
-  ++error_count;
-  last_error = message;
+  auto& log = *static_cast<GlDebugLog*>(const_cast<void*>(user));
+  ++log.error_count;
+  log.last_error = message;
   std::fprintf(stderr, "GL error: %s\n", message);
 }
 
 }  // namespace
 
-void EnableGlDebugOutput() {
+void EnableGlDebugOutput(GlDebugLog& log) {
   if (epoxy_gl_version() < 43 && !epoxy_has_gl_extension("GL_KHR_debug")) return;
   glEnable(GL_DEBUG_OUTPUT);
   glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-  glDebugMessageCallback(OnMessage, nullptr);
+  glDebugMessageCallback(OnMessage, &log);
 }
-
-int GlDebugErrorCount() { return error_count; }
-std::string GlDebugLastError() { return last_error; }
 
 }  // namespace zv

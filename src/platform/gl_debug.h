@@ -5,11 +5,15 @@
 
 namespace zv {
 
+// What the driver reported since debug output was turned on.
+struct GlDebugLog {
+  int error_count = 0;
+  std::string last_error;
+};
+
 // Turns on synchronous debug output for the current context (when the
-// driver offers it) and routes its messages here.
-void EnableGlDebugOutput();
-// Errors reported since start-up, and the text of the last one.
-int GlDebugErrorCount();
-std::string GlDebugLastError();
+// driver offers it) and routes its messages into the log, which must
+// outlive the context.
+void EnableGlDebugOutput(GlDebugLog& log);
 
 }  // namespace zv

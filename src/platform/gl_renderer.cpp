@@ -11,8 +11,6 @@
 namespace zv {
 namespace {
 
-const Material kUntextured;
-
 glm::vec3 Rgb(const Colour& c) { return {c[0], c[1], c[2]}; }
 
 }  // namespace
@@ -55,7 +53,7 @@ void Renderer::AddPlane(const PlaneNode& plane) {
                                                                      glm::vec4(0, plane.height, 0, 0),
                                                                      glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
   const float tex_scale = m ? m->texture_scale : 1.0f;
-  planes_.push_back({&meshes_.Quad(), lib, m, kUntextured.diffuse,
+  planes_.push_back({&meshes_.Quad(), lib, m, untextured_.diffuse,
                     glm::vec2(plane.x_tiles, plane.y_tiles) * tex_scale, glm::vec3(0), plane.depth_write,
                     PushInstance(world), 1});
 }
@@ -232,7 +230,7 @@ void Renderer::StackFloor(int width, int height) {
 
 void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
                         std::span<const glm::ivec4> scissors) {
-  const Material& m = item.material ? *item.material : kUntextured;
+  const Material& m = item.material ? *item.material : untextured_;
   const GLuint texture = item.material ? textures_.Texture(item.library, m) : 0;
   MeshVariant& v = Variant(texture ? static_cast<int>(m.mode) : kNoTexture, output);
   const GlProgram& p = *v.program;

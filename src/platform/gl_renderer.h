@@ -46,6 +46,7 @@ class Renderer {
   int DrawCalls() const { return draw_calls_; }
 
  private:
+  const Material untextured_;  // drawn for parts without a material
   struct Item {
     const GpuPart* part;
     const MaterialLibrary* library;

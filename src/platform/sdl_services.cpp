@@ -5,10 +5,7 @@
 
 namespace zv {
 
-double SdlClock::Now() const {
-  static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
-}
+double SdlClock::Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_; }
 
 void SdlClock::Sleep(double seconds) {
   if (seconds > 0) SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000)));

@@ -12,6 +12,9 @@ class SdlClock : public Clock {
  public:
   double Now() const override;
   void Sleep(double seconds) override;
+
+ private:
+  double frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 };
 
 // Modal error boxes with the error icon and the buttons OK and Cancel

@@ -42,7 +42,7 @@ SdlWindow::SdlWindow(const WindowOptions& options) : title_(options.title) {
   }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(0);  // frames back to back, not held to the display's rate
-  if (options.gl_debug) EnableGlDebugOutput();
+  if (options.gl_debug) EnableGlDebugOutput(gl_debug_log_);
 
   if (!options.icon.empty()) {
     try {

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/gl_debug.h"
+
 namespace zv {
 
 // No display to open a window on.
@@ -48,12 +50,15 @@ class SdlWindow {
   // The size of the drawable area in pixels.
   void Size(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
   SDL_Window* Handle() const { return window_; }
+  // GL errors reported since the window opened (with debug output on).
+  const GlDebugLog& GlErrors() const { return gl_debug_log_; }
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   int width_ = 0, height_ = 0;
   std::string title_;
+  GlDebugLog gl_debug_log_;
 };
 
 }  // namespace zv

@@ -225,7 +225,7 @@ TEST(RenderTest, FightDrawsWithoutGlErrors) {
   const Uint64 end = SDL_GetTicks64() + 2500;
   while (SDL_GetTicks64() < end) Running().Turn(false);
   EXPECT_GT(Running().FramesDrawn(), 20);
-  EXPECT_EQ(GlDebugErrorCount(), 0) << GlDebugLastError();
+  EXPECT_EQ(Running().Window().GlErrors().error_count, 0) << Running().Window().GlErrors().last_error;
 }
 
 }  // namespace
