@@ -1,5 +1,7 @@
 #include "arena/description_reader.h"
 
+#include "core/text_lines.h"
+
 namespace zv {
 namespace {
 
@@ -45,52 +47,47 @@ bool StartsSetting(std::string_view line, size_t pos) {
   return false;
 }
 
+// One declaration from a line that holds one.
+Declaration ReadDeclaration(int line_no, std::string_view line, size_t pos) {
+  Declaration d;
+  d.line = line_no;
+  while (pos < line.size() && line[pos] == '.') {
+    ++d.depth;
+    ++pos;
+    SkipSpace(line, pos);
+  }
+  d.first = ReadToken(line, pos, line_no);
+  SkipSpace(line, pos);
+  if (pos < line.size() && !StartsSetting(line, pos)) {
+    d.second = ReadToken(line, pos, line_no);
+    SkipSpace(line, pos);
+  }
+  if (d.first.empty()) throw DescriptionError(line_no, "declaration without a name");
+  while (pos < line.size()) {
+    const size_t eq = line.find('=', pos);
+    const size_t space = line.find_first_of(" \t", pos);
+    if (eq == std::string_view::npos || (space != std::string_view::npos && space < eq))
+      throw DescriptionError(line_no, "setting without '='");
+    std::string key(line.substr(pos, eq - pos));
+    if (key.empty()) throw DescriptionError(line_no, "setting without a key");
+    pos = eq + 1;
+    std::string value = ReadToken(line, pos, line_no);
+    d.settings.emplace_back(std::move(key), std::move(value));
+    SkipSpace(line, pos);
+  }
+  return d;
+}
+
 }  // namespace
 
 std::vector<Declaration> ReadDescription(std::string_view text) {
   std::vector<Declaration> out;
-  int line_no = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    ++line_no;
-
+  ForEachLine(text, [&](int line_no, std::string_view line) {
     size_t pos = 0;
     SkipSpace(line, pos);
-    if (pos == line.size() || line[pos] == '#') continue;
-
-    Declaration d;
-    d.line = line_no;
-    while (pos < line.size() && line[pos] == '.') {
-      ++d.depth;
-      ++pos;
-      SkipSpace(line, pos);
-    }
-    d.first = ReadToken(line, pos, line_no);
-    SkipSpace(line, pos);
-    if (pos < line.size() && !StartsSetting(line, pos)) {
-      d.second = ReadToken(line, pos, line_no);
-      SkipSpace(line, pos);
-    }
-    if (d.first.empty()) throw DescriptionError(line_no, "declaration without a name");
-    while (pos < line.size()) {
-      const size_t eq = line.find('=', pos);
-      const size_t space = line.find_first_of(" \t", pos);
-      if (eq == std::string_view::npos || (space != std::string_view::npos && space < eq))
-        throw DescriptionError(line_no, "setting without '='");
-      std::string key(line.substr(pos, eq - pos));
-      if (key.empty()) throw DescriptionError(line_no, "setting without a key");
-      pos = eq + 1;
-      std::string value = ReadToken(line, pos, line_no);
-      d.settings.emplace_back(std::move(key), std::move(value));
-      SkipSpace(line, pos);
-    }
-    out.push_back(std::move(d));
-    if (end == text.size()) break;
-  }
+    if (pos == line.size() || line[pos] == '#') return;
+    out.push_back(ReadDeclaration(line_no, line, pos));
+  });
   return out;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "core/text_lines.h"
+
 namespace zv::sim {
 namespace {
 
@@ -163,18 +165,11 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
 
 std::vector<Command> ParseScript(std::string_view text) {
   std::vector<Command> out;
-  int line = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view raw = text.substr(start, end - start);
-    start = end + 1;
-    ++line;
+  ForEachLine(text, [&](int line, std::string_view raw) {
     const auto words = Words(raw);
-    if (words.empty() || words[0].front() == '#') continue;
+    if (words.empty() || words[0].front() == '#') return;
     out.push_back(ParseLine(line, words));
-  }
+  });
   return out;
 }
 
