@@ -1,12 +1,26 @@
-// bench_render WIDTH HEIGHT: the real renderer on a busy arena (five bot
-// pilots fighting, both projectile pools busy) beside a bare clear-and-swap
-// loop in the same window, and the start-up time to the first drawn frame.
-// Run under a virtual display as large as the window, from the folder that
-// holds 3dModels (bench/run_render_bench.sh does both sizes).
+// bench_render [WIDTHxHEIGHT ...]: the real renderer at each window size
+// (1280x720 and 1920x1080 unless sizes are given), one after the other in
+// one run, under a virtual display at least as large as the largest window,
+// from the folder that holds 3dModels (bench/run_render_bench.sh does that).
+// For each size it prints:
+// - busy arena: frames per second of the real loop (events, timers, game
+//   logic, drawing, swap) with five bot pilots fighting;
+// - drawing alone: the same arena drawn and swapped without running frames;
+// - bare clear-and-swap: the floor any frame stands on, in the same window;
+// - renderer CPU: the drawing thread's CPU time inside Renderer::Draw per
+//   frame (scene walk, culling, batching, uniform and buffer updates, and the
+//   driver's vertex work, which a software rasteriser does on that thread;
+//   the pixels are shaded later, on the rasteriser's own threads).
+// The arena is brought to the same state in every run (a fixed number of
+// frames of fixed length) before the drawing-alone figure is taken, so that
+// runs of two builds draw the same picture.
 #include <epoxy/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
 
 #include "programs/program.h"
 
@@ -14,31 +28,47 @@ namespace {
 
 double Seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 int VisibleSprites(const zv::Node& node) {
   int n = node.Kind() == zv::NodeKind::Sprite && node.visible ? 1 : 0;
   for (int i = 0; i < node.Count(); ++i) n += VisibleSprites(*node.Child(i));
   return n;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: bench_render WIDTH HEIGHT\n");
-    return 2;
+std::string LoadAverage() {
+  double one = 0;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &one) != 1) one = 0;
+    std::fclose(f);
   }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", one);
+  return text;
+}
+
+struct Size {
+  int width, height;
+};
+
+void Measure(Size size) {
   const double start = Seconds();
   zv::ProgramOptions options;
-  options.width = std::atoi(argv[1]);
-  options.height = std::atoi(argv[2]);
+  options.width = size.width;
+  options.height = size.height;
   zv::Program program(options);
   program.Window().Show();
-  program.Turn(false);
+  program.Draw();
+  program.Present();
   glFinish();
   const double first_frame = Seconds() - start;
 
-  // Bare loop: clear and swap only (depth and stencil together, as a frame
-  // clears them).
+  // Bare loop: clear and swap only (depth and stencil together, as the
+  // renderer clears them).
   long bare = 0;
   const double bare_start = Seconds();
   while (Seconds() - bare_start < 2.0) {
@@ -48,30 +78,59 @@ int main(int argc, char** argv) {
   }
   const double bare_fps = double(bare) / (Seconds() - bare_start);
 
-  // Five bots fight; measure after the pools have filled.
+  // Five bots fight: four seconds of 60 frames each, the same in every run,
+  // so that both projectile pools are busy.
   zv::Game& game = program.GetGame();
   game.menu->visible = false;
   game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
-  const double warm_up = Seconds();
-  while (Seconds() - warm_up < 4.0) program.Turn(false);
-  const long frames_before = program.FramesDrawn();
-  const double measure = Seconds();
-  while (Seconds() - measure < 5.0) program.Turn(false);
-  const double arena_fps = double(program.FramesDrawn() - frames_before) / (Seconds() - measure);
+  for (int i = 0; i < 240; ++i) game.Frames().FrameWithDelta(1.0 / 60);
+  const int sprites = VisibleSprites(*game.arena->scene);
 
-  // The same arena drawn without running frames: the renderer's own share.
+  // The arena as it stands, drawn without running frames.
   long drawn = 0;
+  double renderer_cpu = 0;
   const double draw_start = Seconds();
-  while (Seconds() - draw_start < 2.0) {
+  while (Seconds() - draw_start < 3.0) {
+    const double cpu = ThreadCpuSeconds();
     program.Draw();
+    renderer_cpu += ThreadCpuSeconds() - cpu;
     program.Present();
     ++drawn;
   }
   const double draw_fps = double(drawn) / (Seconds() - draw_start);
+  const int draw_calls = program.GetRenderer().DrawCalls();
 
-  std::printf("%dx%d: arena %.1f fps (%d sprites, %d draw calls), drawing alone %.1f fps, "
-              "bare clear-and-swap %.1f fps, start-up to first frame %.3f s\n",
-              options.width, options.height, arena_fps, VisibleSprites(*game.arena->scene),
-              program.GetRenderer().DrawCalls(), draw_fps, bare_fps, first_frame);
+  // The real loop from there on. Its first frame's time spans everything
+  // since the program started; two seconds let the pools fill again.
+  const double warm_up = Seconds();
+  while (Seconds() - warm_up < 2.0) program.Turn(false);
+  const long frames_before = program.FramesDrawn();
+  const double busy_start = Seconds();
+  while (Seconds() - busy_start < 5.0) program.Turn(false);
+  const double busy_fps = double(program.FramesDrawn() - frames_before) / (Seconds() - busy_start);
+
+  std::printf("%dx%d: busy arena %.1f fps, drawing alone %.1f fps, bare clear-and-swap %.1f fps, "
+              "busy/bare %.3f, renderer CPU %.2f ms per frame (%d sprites, %d draw calls), "
+              "start-up to first frame %.3f s\n",
+              size.width, size.height, busy_fps, draw_fps, bare_fps, busy_fps / bare_fps,
+              renderer_cpu / double(drawn) * 1e3, sprites, draw_calls, first_frame);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<Size> sizes;
+  for (int i = 1; i < argc; ++i) {
+    Size s{};
+    if (std::sscanf(argv[i], "%dx%d", &s.width, &s.height) != 2 || s.width <= 0 || s.height <= 0) {
+      std::fprintf(stderr, "usage: bench_render [WIDTHxHEIGHT ...]\n");
+      return 2;
+    }
+    sizes.push_back(s);
+  }
+  if (sizes.empty()) sizes = {{1280, 720}, {1920, 1080}};
+  std::printf("load average %s at the start\n", LoadAverage().c_str());
+  for (const Size& s : sizes) Measure(s);
   return 0;
 }
