@@ -1,0 +1,135 @@
+// The renderer's pictures of three fixed scenes (the start screen, a fight,
+// the fight seen from far above) compared with reference pictures of the
+// same scenes kept in docs/reference-pictures. The scenes are made with
+// frames of fixed length from a fresh start, so the game draws the same
+// arena in every run; each capture is also written to pictures/ in the
+// working folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "platform/frame_capture.h"
+#include "platform/picture.h"
+#include "programs/program.h"
+
+namespace zv {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+// The tolerance: a mean difference of at most one step per channel, and at
+// most one pixel in a thousand with a channel more than 24 steps away.
+constexpr double kMeanBound = 1.0;
+constexpr int kPixelBound = 24;
+constexpr double kShareAbove = 0.001;
+
+// The program's loop at 60 frames a second, without its clock: the menu poll
+// every sixth frame and the respawn every 180th, as their intervals say.
+void RunSeconds(Game& game, int seconds) {
+  for (int frame = 1; frame <= seconds * 60; ++frame) {
+    if (frame % 6 == 0) game.Timer(TimerId::MenuPoll).Fire(*game.services.messages);
+    if (frame % 180 == 0) game.Timer(TimerId::Respawn).Fire(*game.services.messages);
+    game.Frames().FrameWithDelta(1.0 / 60);
+  }
+}
+
+struct Scene {
+  const char* name;
+  std::function<void(Game&)> make;  // from the previous scene's state
+};
+
+const Scene kScenes[] = {
+    {"start-screen", [](Game& game) { RunSeconds(game, 1); }},
+    {"fight",
+     [](Game& game) {
+       game.menu->visible = false;
+       game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
+       RunSeconds(game, 6);
+     }},
+    {"zoomed-out", [](Game& game) { game.battle.scene.camera->SetPosition(10, 60, 30); }},
+};
+
+// The reference picture as top-down RGB rows, like a capture.
+Capture ReadReference(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+  Capture c;
+  if (bytes.empty()) return c;
+  const Picture p = DecodePicture(bytes, path.string());
+  c.width = p.width;
+  c.height = p.height;
+  c.rgb.resize(static_cast<size_t>(p.width) * p.height * 3);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      std::copy_n(&p.rgba[(static_cast<size_t>(p.height - 1 - y) * p.width + x) * 4], 3,
+                  &c.rgb[(static_cast<size_t>(y) * p.width + x) * 3]);
+  return c;
+}
+
+// How far a picture is from its reference, in steps of 1/255: the mean over
+// every channel of every pixel, and the share of pixels whose largest
+// channel difference exceeds a bound.
+struct Difference {
+  double mean = 0;
+  std::array<int, 256> pixels_at{};  // pixels by their largest channel difference
+  double ShareAbove(int bound) const {
+    long above = 0, all = 0;
+    for (int d = 0; d < 256; ++d) {
+      all += pixels_at[static_cast<size_t>(d)];
+      if (d > bound) above += pixels_at[static_cast<size_t>(d)];
+    }
+    return all ? double(above) / double(all) : 0;
+  }
+};
+
+Difference Compare(const Capture& a, const Capture& b) {
+  Difference d;
+  long sum = 0;
+  for (size_t i = 0; i < a.rgb.size(); i += 3) {
+    int largest = 0;
+    for (size_t c = 0; c < 3; ++c) {
+      const int step = std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c]));
+      sum += step;
+      largest = std::max(largest, step);
+    }
+    ++d.pixels_at[static_cast<size_t>(largest)];
+  }
+  d.mean = a.rgb.empty() ? 0 : double(sum) / double(a.rgb.size());
+  return d;
+}
+
+TEST(ReferencePicturesTest, FixedScenesLookAsInTheReferences) {
+  ProgramOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.gl_debug = true;
+  Program program(options);
+  program.Window().Show();
+  std::filesystem::create_directories("pictures");
+  for (const Scene& scene : kScenes) {
+    SCOPED_TRACE(scene.name);
+    scene.make(program.GetGame());
+    program.Draw();
+    const Capture now = CaptureFrame(kWidth, kHeight);
+    program.Present();
+    const std::string written = std::string("pictures/") + scene.name + ".png";
+    ASSERT_TRUE(WritePng(now, written));
+
+    const std::string reference_file = std::string(scene.name) + "-before.png";
+    const Capture reference = ReadReference(std::filesystem::path(ZORVANE_REFERENCE_PICTURES) / reference_file);
+    ASSERT_TRUE(reference.width == kWidth && reference.height == kHeight) << "cannot read " << reference_file;
+    const Difference d = Compare(reference, now);
+    EXPECT_LE(d.mean, kMeanBound) << "this run's picture is " << written;
+    EXPECT_LE(d.ShareAbove(kPixelBound), kShareAbove) << "this run's picture is " << written;
+  }
+  EXPECT_EQ(program.Window().GlErrors().error_count, 0) << program.Window().GlErrors().last_error;
+}
+
+}  // namespace
+}  // namespace zv
