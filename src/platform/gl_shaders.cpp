@@ -16,14 +16,18 @@ vec4 TexEnv(int mode, vec4 cf, vec4 ct, vec4 cc) {
 }
 )";
 
-constexpr const char* kFog = R"(
+// Linear fog. The share of a fragment's own colour is affine in its eye
+// depth, and the depth is affine across a triangle, so the vertex shader
+// works it out per vertex and the interpolated share is exact; only the
+// clamp is left to the fragment.
+constexpr const char* kFogShare = R"(
 uniform vec3 uFog;  // start, end, on (1) or off (0)
+float FogShare(float depth) { return uFog.z == 0.0 ? 1.0 : (uFog.y - depth) / (uFog.y - uFog.x); }
+)";
+
+constexpr const char* kFog = R"(
 uniform vec3 uFogColour;
-vec4 Fog(vec4 c, float depth) {
-  if (uFog.z == 0.0) return c;
-  float f = clamp((uFog.y - depth) / (uFog.y - uFog.x), 0.0, 1.0);
-  return vec4(mix(uFogColour, c.rgb, f), c.a);
-}
+vec4 Fog(vec4 c, float share) { return vec4(mix(uFogColour, c.rgb, clamp(share, 0.0, 1.0)), c.a); }
 )";
 
 std::string OutputDefines(MeshOutput output) {
@@ -35,7 +39,7 @@ std::string OutputDefines(MeshOutput output) {
 
 std::string MeshVertexShader(MeshOutput output) {
   // Lighting per vertex, as the fixed-function pipeline does it.
-  return std::string(kVersion) + OutputDefines(output) + R"(
+  return std::string(kVersion) + OutputDefines(output) + kFogShare + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -64,12 +68,14 @@ uniform vec3 uLightSpecular[8];
 uniform vec3 uEye;
 out vec4 vColour;
 out vec2 vUV;
-out float vDepth;
+out float vFog;
 #if OVER_FAR
 uniform mat4 uFarFromNear;
 uniform vec2 uFarUVScale;
+uniform float uFarDepthScale;
 out vec2 vFarSquare;  // where the eye's ray meets the far plane, 0..1 on it
 out vec2 vFarUV;
+out float vFarFog;
 #endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -87,10 +93,11 @@ void main() {
   }
   vColour = vec4(clamp(c, 0.0, 1.0), uDiffuse.a);
   vUV = aUV * uUVScale;
-  vDepth = -eye.z;
+  vFog = FogShare(-eye.z);
 #if OVER_FAR
   vFarSquare = (uFarFromNear * world).xy + 0.5;
   vFarUV = vFarSquare * uFarUVScale;
+  vFarFog = FogShare(-eye.z * uFarDepthScale);
 #endif
   gl_Position = uProjection * eye;
 }
@@ -104,15 +111,15 @@ std::string MeshFragmentShader(int texture_mode, MeshOutput output) {
          kTexEnv + kFog + R"(
 in vec4 vColour;
 in vec2 vUV;
-in float vDepth;
+in float vFog;
 uniform sampler2D uTexture;
 uniform vec4 uEnvColour;
 #if OVER_FAR
 in vec2 vFarSquare;
 in vec2 vFarUV;
+in float vFarFog;
 uniform sampler2D uFarTexture;  // the far plane's colour is its texel's
 uniform float uFarAlpha;
-uniform float uFarDepthScale;
 uniform vec4 uBackground;  // where the far plane does not reach
 #endif
 out vec4 fragColour;
@@ -126,23 +133,23 @@ void main() {
   if (colour.a < 0.5) discard;
 #endif
 #if OVER_FAR
-  vec4 far = Fog(vec4(texture(uFarTexture, vFarUV).rgb, uFarAlpha), vDepth * uFarDepthScale);
+  vec4 far = Fog(vec4(texture(uFarTexture, vFarUV).rgb, uFarAlpha), vFarFog);
   if (any(lessThan(vFarSquare, vec2(0.0))) || any(greaterThan(vFarSquare, vec2(1.0)))) far = uBackground;
-  vec4 near = Fog(colour, vDepth);
+  vec4 near = Fog(colour, vFog);
 #if OVER_FAR == 1
   fragColour = vec4(far.rgb + near.rgb * near.a, far.a + near.a * near.a);
 #else
   fragColour = vec4(mix(far.rgb, near.rgb, near.a), near.a * near.a + far.a * (1.0 - near.a));
 #endif
 #else
-  fragColour = Fog(colour, vDepth);
+  fragColour = Fog(colour, vFog);
 #endif
 }
 )";
 }
 
 std::string SpriteVertexShader() {
-  return std::string(kVersion) + R"(
+  return std::string(kVersion) + kFogShare + R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec3 iPos;
 layout(location = 2) in vec2 iSize;
@@ -153,14 +160,14 @@ uniform mat4 uProjection;
 out vec2 vUV;
 out float vAlpha;
 flat out int vLayer;
-out float vDepth;
+out float vFog;
 void main() {
   vec4 eye = uView * vec4(iPos, 1.0);
   eye.xy += aCorner * iSize;
   vUV = aCorner + 0.5;
   vAlpha = iAlpha;
   vLayer = int(iLayer + 0.5);
-  vDepth = -eye.z;
+  vFog = FogShare(-eye.z);
   gl_Position = uProjection * eye;
 }
 )";
@@ -172,7 +179,7 @@ const int kLayers = 16;
 in vec2 vUV;
 in float vAlpha;
 flat in int vLayer;
-in float vDepth;
+in float vFog;
 uniform sampler2DArray uTexture;
 uniform int uTexMode[kLayers];
 uniform vec4 uColour[kLayers];
@@ -185,7 +192,7 @@ void main() {
   vec4 ct = texture(uTexture, vec3(vUV, float(vLayer)));
   vec4 colour = TexEnv(uTexMode[vLayer], cf, ct, uEnvColour[vLayer]);
   if (colour.a < uAlphaRef[vLayer]) discard;
-  fragColour = Fog(colour, vDepth);
+  fragColour = Fog(colour, vFog);
 }
 )";
 }
