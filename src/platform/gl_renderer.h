@@ -43,6 +43,9 @@ class Renderer {
   // drew them so.
   void AllowStackedFloor(bool allow) { allow_stacked_floor_ = allow; }
   bool DrewStackedFloor() const { return far_plane_.has_value(); }
+  // Whether line-grid pictures are worked out in the shader (on unless
+  // turned off to compare against their textures).
+  void AllowLineGrids(bool allow) { allow_line_grids_ = allow; }
   int DrawCalls() const { return draw_calls_; }
 
  private:
@@ -96,7 +99,7 @@ class Renderer {
   void AddMesh(const FreeFormNode& node, size_t first, GLsizei count);
   static MeshInstance MakeInstance(const glm::mat4& world);
   size_t PushInstance(const glm::mat4& world);
-  MeshVariant& Variant(int texture_mode, MeshOutput output);
+  MeshVariant& Variant(int texture_mode, MeshOutput output, Texels texels);
   glm::mat4 WorldOf(size_t instance) const;
   void StackFloor(int width, int height);
   void AddSunk(glm::ivec4 box);  // x0, y0, x1, y1
@@ -108,7 +111,8 @@ class Renderer {
   const Arena& arena_;
   TextureCache textures_;
   MeshCache meshes_;
-  std::array<MeshVariant, 5 * kMeshOutputs> variants_;  // by texture mode (untextured first) and output
+  // By texel source, texture mode (untextured first) and output.
+  std::array<MeshVariant, kTexelSources * 5 * kMeshOutputs> variants_;
   SpriteBatch sprites_;
   HudRenderer hud_;
   GLuint instance_buffer_ = 0;
@@ -121,6 +125,7 @@ class Renderer {
   std::optional<FarPlane> far_plane_;
   std::vector<glm::ivec4> sunk_;
   bool allow_stacked_floor_ = true;
+  bool allow_line_grids_ = true;
   bool has_stencil_ = false;
   const GlProgram* current_program_ = nullptr;
   std::vector<ProxyGroup> proxy_groups_;

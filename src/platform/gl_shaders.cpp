@@ -30,6 +30,45 @@ uniform vec3 uFogColour;
 vec4 Fog(vec4 c, float share) { return vec4(mix(uFogColour, c.rgb, clamp(share, 0.0, 1.0)), c.a); }
 )";
 
+// The texel that texture() returns for a repeated line-grid picture (see
+// line_grid.h) with the filtering textures have here, bilinear within the
+// nearest mipmap level: the level from the larger footprint of the 2x2
+// block, rounded as the sampler rounds it; each texel of that level the
+// share of line texels in the block of the picture it covers, counted along
+// each axis; bilinear weights between the four nearest. No division and no
+// fetch, which a software rasteriser pays dearly for.
+constexpr const char* kLineGrid = R"(
+uniform vec2 uGridSize;   // the picture's texels across and up
+uniform vec2 uGridTexel;  // 1 / uGridSize
+uniform int uGridTopLevel;
+// Two families of line columns (x) and rows (y): 1 / spacing and first / spacing.
+uniform vec2 uGridStep1, uGridStart1, uGridStep2, uGridStart2;
+uniform vec4 uGridLine, uGridBackground;
+vec4 GridTexel(vec2 uv) {
+  vec2 p = uv * uGridSize;
+  vec2 dx = dFdx(p), dy = dFdy(p);
+  float rho2 = max(dot(dx, dx), dot(dy, dy));
+  // round(log2(rho)) is floor((floor(log2(rho2)) + 1) / 2), read off the exponent.
+  int level = clamp(((floatBitsToInt(rho2) >> 23) - 126) >> 1, 0, uGridTopLevel);
+  vec2 span = min(vec2(intBitsToFloat((level + 127) << 23)), uGridSize);  // picture texels per texel of the level
+  vec2 per = max(vec2(intBitsToFloat((127 - level) << 23)), uGridTexel);  // 1 / span
+  vec2 s = p * per - 0.5;
+  vec2 k = floor(s);
+  vec2 t = s - k;
+  // Line texels before x, x + span and x + 2 span, up to a constant: one
+  // family has ceil((x - first) / spacing) of them.
+  vec2 x = k * span;
+  vec2 a1 = x * uGridStep1 - uGridStart1, d1 = span * uGridStep1;
+  vec2 a2 = x * uGridStep2 - uGridStart2, d2 = span * uGridStep2;
+  vec2 n0 = ceil(a1) + ceil(a2);
+  vec2 n1 = ceil(a1 + d1) + ceil(a2 + d2);
+  vec2 n2 = ceil(a1 + 2.0 * d1) + ceil(a2 + 2.0 * d2);
+  vec2 share = mix(n1 - n0, n2 - n1, t) * per;
+  // A texel is a line texel when its column or its row is.
+  return mix(uGridBackground, uGridLine, 1.0 - (1.0 - share.x) * (1.0 - share.y));
+}
+)";
+
 std::string OutputDefines(MeshOutput output) {
   return std::string("#define ALPHA_TEST ") + (output == MeshOutput::AlphaTest ? "1" : "0") + "\n#define OVER_FAR " +
          (output == MeshOutput::AddedOverFar ? "1" : output == MeshOutput::BlendedOverFar ? "2" : "0") + "\n";
@@ -104,11 +143,12 @@ void main() {
 )";
 }
 
-std::string MeshFragmentShader(int texture_mode, MeshOutput output) {
-  // One program per texture mode and output, so no fragment pays for the
-  // branches of the others.
-  return std::string(kVersion) + "#define TEX_MODE " + std::to_string(texture_mode) + "\n" + OutputDefines(output) +
-         kTexEnv + kFog + R"(
+std::string MeshFragmentShader(int texture_mode, MeshOutput output, Texels texels) {
+  // One program per texture mode, texel source and output, so no fragment
+  // pays for the branches of the others.
+  const bool grid = texture_mode != kNoTexture && texels == Texels::LineGrid;
+  return std::string(kVersion) + "#define TEX_MODE " + std::to_string(texture_mode) + "\n#define LINE_GRID " +
+         (grid ? "1\n" : "0\n") + OutputDefines(output) + kTexEnv + kFog + (grid ? kLineGrid : "") + R"(
 in vec4 vColour;
 in vec2 vUV;
 in float vFog;
@@ -124,7 +164,9 @@ uniform vec4 uBackground;  // where the far plane does not reach
 #endif
 out vec4 fragColour;
 void main() {
-#if TEX_MODE >= 0
+#if LINE_GRID
+  vec4 colour = TexEnv(TEX_MODE, vColour, GridTexel(vUV), uEnvColour);
+#elif TEX_MODE >= 0
   vec4 colour = TexEnv(TEX_MODE, vColour, texture(uTexture, vUV), uEnvColour);
 #else
   vec4 colour = vColour;

@@ -18,8 +18,13 @@ inline constexpr int kNoTexture = -1;
 enum class MeshOutput { Plain, AlphaTest, AddedOverFar, BlendedOverFar };
 inline constexpr int kMeshOutputs = 4;
 
+// Where a textured mesh program takes its texels from: the material's
+// texture, or worked out for a line-grid picture (see line_grid.h).
+enum class Texels { Texture, LineGrid };
+inline constexpr int kTexelSources = 2;
+
 std::string MeshVertexShader(MeshOutput output);
-std::string MeshFragmentShader(int texture_mode, MeshOutput output);
+std::string MeshFragmentShader(int texture_mode, MeshOutput output, Texels texels);
 std::string SpriteVertexShader();
 std::string SpriteFragmentShader();
 std::string HudVertexShader();

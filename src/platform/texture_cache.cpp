@@ -45,6 +45,7 @@ const TextureCache::Entry& TextureCache::Find(const MaterialLibrary* library, co
     entry.id = Upload(p);
     entry.opaque = true;
     for (size_t i = 3; i < p.rgba.size() && entry.opaque; i += 4) entry.opaque = p.rgba[i] == 255;
+    entry.grid = FindLineGrid(p);
   }
   return textures_.emplace(&m, entry).first->second;
 }
@@ -52,6 +53,11 @@ const TextureCache::Entry& TextureCache::Find(const MaterialLibrary* library, co
 GLuint TextureCache::Texture(const MaterialLibrary* library, const Material& m) { return Find(library, m).id; }
 
 bool TextureCache::Opaque(const MaterialLibrary* library, const Material& m) { return Find(library, m).opaque; }
+
+const LineGrid* TextureCache::Grid(const MaterialLibrary* library, const Material& m) {
+  const Entry& e = Find(library, m);
+  return e.grid ? &*e.grid : nullptr;
+}
 
 GLuint TextureCache::Upload(const Picture& p) {
   GLuint id = 0;

@@ -5,11 +5,13 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "arena/arena.h"
 #include "core/material_library.h"
+#include "platform/line_grid.h"
 #include "platform/picture.h"
 
 namespace zv {
@@ -26,6 +28,8 @@ class TextureCache {
   GLuint Texture(const MaterialLibrary* library, const Material& m);
   // Whether that texture exists and every texel of it has alpha 1.
   bool Opaque(const MaterialLibrary* library, const Material& m);
+  // The texture's picture as a line grid; nullptr when it is none.
+  const LineGrid* Grid(const MaterialLibrary* library, const Material& m);
 
   // The material's picture with its alpha rule, brightness and gamma
   // applied; false when it has none or it cannot be read.
@@ -42,6 +46,7 @@ class TextureCache {
   struct Entry {
     GLuint id = 0;
     bool opaque = false;
+    std::optional<LineGrid> grid;
   };
   const Entry& Find(const MaterialLibrary* library, const Material& m);
 

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +15,7 @@
 
 #include "platform/frame_capture.h"
 #include "platform/picture.h"
+#include "picture_difference.h"
 #include "programs/program.h"
 
 namespace zv {
@@ -72,38 +71,6 @@ Capture ReadReference(const std::filesystem::path& path) {
   return c;
 }
 
-// How far a picture is from its reference, in steps of 1/255: the mean over
-// every channel of every pixel, and the share of pixels whose largest
-// channel difference exceeds a bound.
-struct Difference {
-  double mean = 0;
-  std::array<int, 256> pixels_at{};  // pixels by their largest channel difference
-  double ShareAbove(int bound) const {
-    long above = 0, all = 0;
-    for (int d = 0; d < 256; ++d) {
-      all += pixels_at[static_cast<size_t>(d)];
-      if (d > bound) above += pixels_at[static_cast<size_t>(d)];
-    }
-    return all ? double(above) / double(all) : 0;
-  }
-};
-
-Difference Compare(const Capture& a, const Capture& b) {
-  Difference d;
-  long sum = 0;
-  for (size_t i = 0; i < a.rgb.size(); i += 3) {
-    int largest = 0;
-    for (size_t c = 0; c < 3; ++c) {
-      const int step = std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c]));
-      sum += step;
-      largest = std::max(largest, step);
-    }
-    ++d.pixels_at[static_cast<size_t>(largest)];
-  }
-  d.mean = a.rgb.empty() ? 0 : double(sum) / double(a.rgb.size());
-  return d;
-}
-
 TEST(ReferencePicturesTest, FixedScenesLookAsInTheReferences) {
   ProgramOptions options;
   options.width = kWidth;
@@ -124,7 +91,10 @@ TEST(ReferencePicturesTest, FixedScenesLookAsInTheReferences) {
     const std::string reference_file = std::string(scene.name) + "-before.png";
     const Capture reference = ReadReference(std::filesystem::path(ZORVANE_REFERENCE_PICTURES) / reference_file);
     ASSERT_TRUE(reference.width == kWidth && reference.height == kHeight) << "cannot read " << reference_file;
-    const Difference d = Compare(reference, now);
+    const PictureDifference d = Compare(reference, now);
+    std::printf("DIAG %s mean %.4f", scene.name, d.mean);
+    for (int b : {0, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64}) std::printf(" >%d:%.5f", b, d.ShareAbove(b));
+    { int mx = 0; for (int i = 0; i < 256; ++i) if (d.pixels_at[i]) mx = i; std::printf(" max %d\n", mx); }
     EXPECT_LE(d.mean, kMeanBound) << "this run's picture is " << written;
     EXPECT_LE(d.ShareAbove(kPixelBound), kShareAbove) << "this run's picture is " << written;
   }

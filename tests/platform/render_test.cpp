@@ -12,6 +12,7 @@
 #include "platform/frame_capture.h"
 #include "platform/gl_debug.h"
 #include "programs/program.h"
+#include "picture_difference.h"
 
 namespace zv {
 namespace {
@@ -201,6 +202,32 @@ TEST(RenderTest, FloorInOnePassLooksTheSame) {
   game.battle.scene.camera->SetPosition(40, 100, 40);
   ExpectFloorSameInOnePass();
   game.battle.scene.camera->SetPosition(offset);
+}
+
+// The floor grid worked out in the shader looks as its texture does, seen
+// from close by (magnified), as in play, from far above and at a slant:
+// where a 2x2 block sits right at a mipmap level's border the shader may
+// pick the other level for some of its pixels (it takes each row's and
+// column's own footprint, the sampler the block's first), which leaves
+// single pixels on a line a few shades off; everything else stays within a
+// step or two.
+TEST(RenderTest, LineGridLooksAsItsTexture) {
+  Game& game = Running().GetGame();
+  Renderer& renderer = Running().GetRenderer();
+  CameraNode& camera = *game.battle.scene.camera;
+  const Vector4 offset = camera.Position();
+  for (const Vector4& at : {MakePoint(2, 3, 1), MakePoint(2, 11, 1), MakePoint(10, 60, 30), MakePoint(30, 5, 30),
+                            MakePoint(1, 150, 2)}) {
+    camera.SetPosition(at);
+    const Capture worked_out = Frame();
+    renderer.AllowLineGrids(false);
+    const Capture looked_up = Frame();
+    renderer.AllowLineGrids(true);
+    const PictureDifference d = Compare(worked_out, looked_up);
+    EXPECT_LE(d.mean, 0.5) << "camera at " << at.x << ", " << at.y << ", " << at.z;
+    EXPECT_LE(d.ShareAbove(8), 0.0005) << "camera at " << at.x << ", " << at.y << ", " << at.z;
+  }
+  camera.SetPosition(offset);
 }
 
 TEST(RenderTest, HudSpriteWithoutWidthOrHeightDrawsNothing) {
