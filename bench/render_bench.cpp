@@ -10,7 +10,9 @@
 // - renderer CPU: the drawing thread's CPU time inside Renderer::Draw per
 //   frame (scene walk, culling, batching, uniform and buffer updates, and the
 //   driver's vertex work, which a software rasteriser does on that thread;
-//   the pixels are shaded later, on the rasteriser's own threads).
+//   the pixels are shaded later, on the rasteriser's own threads);
+// - the CPU time of all the program's threads per frame drawn alone, which
+//   other work on a shared machine sways far less than frames per second.
 // The arena is brought to the same state in every run (a fixed number of
 // frames of fixed length) before the drawing-alone figure is taken, so that
 // runs of two builds draw the same picture.
@@ -28,9 +30,9 @@ namespace {
 
 double Seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
-double ThreadCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
@@ -89,15 +91,16 @@ void Measure(Size size) {
   // The arena as it stands, drawn without running frames.
   long drawn = 0;
   double renderer_cpu = 0;
-  const double draw_start = Seconds();
+  const double draw_start = Seconds(), process_start = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   while (Seconds() - draw_start < 3.0) {
-    const double cpu = ThreadCpuSeconds();
+    const double cpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     program.Draw();
-    renderer_cpu += ThreadCpuSeconds() - cpu;
+    renderer_cpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu;
     program.Present();
     ++drawn;
   }
   const double draw_fps = double(drawn) / (Seconds() - draw_start);
+  const double process_cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process_start;
   const int draw_calls = program.GetRenderer().DrawCalls();
 
   // The real loop from there on. Its first frame's time spans everything
@@ -110,10 +113,11 @@ void Measure(Size size) {
   const double busy_fps = double(program.FramesDrawn() - frames_before) / (Seconds() - busy_start);
 
   std::printf("%dx%d: busy arena %.1f fps, drawing alone %.1f fps, bare clear-and-swap %.1f fps, "
-              "busy/bare %.3f, renderer CPU %.2f ms per frame (%d sprites, %d draw calls), "
-              "start-up to first frame %.3f s\n",
+              "busy/bare %.3f, renderer CPU %.2f ms per frame, all threads' CPU %.1f ms per frame drawn alone "
+              "(%d sprites, %d draw calls), start-up to first frame %.3f s\n",
               size.width, size.height, busy_fps, draw_fps, bare_fps, busy_fps / bare_fps,
-              renderer_cpu / double(drawn) * 1e3, sprites, draw_calls, first_frame);
+              renderer_cpu / double(drawn) * 1e3, process_cpu / double(drawn) * 1e3, sprites, draw_calls,
+              first_frame);
   std::fflush(stdout);
 }
 
