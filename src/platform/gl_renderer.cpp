@@ -40,6 +40,11 @@ Renderer::Renderer(const Arena& arena, AssetLookup assets)
       sprites_(textures_),
       hud_(textures_, arena.font) {
   glGenBuffers(1, &instance_buffer_);
+  glGenSamplers(1, &full_size_sampler_);
+  glSamplerParameteri(full_size_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(full_size_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(full_size_sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(full_size_sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
   GLint stencil_bits = 0;
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
                                         &stencil_bits);
@@ -50,7 +55,10 @@ Renderer::Renderer(const Arena& arena, AssetLookup assets)
   planes_.reserve(8);
 }
 
-Renderer::~Renderer() { glDeleteBuffers(1, &instance_buffer_); }
+Renderer::~Renderer() {
+  glDeleteBuffers(1, &instance_buffer_);
+  glDeleteSamplers(1, &full_size_sampler_);
+}
 
 MeshInstance Renderer::MakeInstance(const glm::mat4& world) {
   MeshInstance inst;
@@ -183,71 +191,6 @@ void Renderer::SetFrameUniforms(const GlProgram& p) const {
 
 glm::mat4 Renderer::WorldOf(size_t instance) const { return glm::make_mat4(instances_[instance].world); }
 
-void Renderer::AddSunk(glm::ivec4 box) {
-  // Overlapping boxes become one, so that fewer draws go over them.
-  for (size_t i = 0; i < sunk_.size();) {
-    const glm::ivec4& r = sunk_[i];
-    if (r.x <= box.z && box.x <= r.z && r.y <= box.w && box.y <= r.w) {
-      box = glm::ivec4(glm::min(glm::ivec2(box), glm::ivec2(r)), glm::max(glm::ivec2(box.z, box.w), glm::ivec2(r.z, r.w)));
-      sunk_.erase(sunk_.begin() + static_cast<std::ptrdiff_t>(i));
-      i = 0;
-    } else {
-      ++i;
-    }
-  }
-  sunk_.push_back(box);
-}
-
-void Renderer::StackFloor(int width, int height) {
-  far_plane_.reset();
-  if (!allow_stacked_floor_ || planes_.size() != 2) return;
-  const size_t first_plane = items_.size() - planes_.size();
-  constexpr size_t kNone = SIZE_MAX;
-  size_t near = kNone, far = kNone;
-  for (size_t i = first_plane; i < items_.size(); ++i) {
-    const Material* m = items_[i].material;
-    if (!m) return;
-    (IsBlended(m->blending) ? near : far) = i;
-  }
-  if (near == kNone || far == kNone || !items_[near].depth_write || items_[far].material->blending != Blending::Opaque)
-    return;
-  // The far plane's colour must be its texel's, whatever the light.
-  const Item& f = items_[far];
-  const Material& fm = *f.material;
-  if (fm.mode != TextureMode::Decal && fm.mode != TextureMode::Replace) return;
-  const GLuint texture = textures_.Texture(f.library, fm);
-  if (!texture || !textures_.Opaque(f.library, fm)) return;
-
-  const glm::mat4 near_world = WorldOf(items_[near].first_instance), far_world = WorldOf(f.first_instance);
-  const std::optional<StackedPlanes> stack = StackPlanes(near_world, far_world, eye_);
-  if (!stack) return;
-  // Every other object must be solid and in front of the far plane; where
-  // one reaches below the near plane, the window rectangle that holds it.
-  sunk_.clear();
-  for (size_t i = 0; i < first_plane; ++i) {
-    const Item& item = items_[i];
-    if (item.material && IsBlended(item.material->blending)) return;
-    const glm::vec3 lo = item.part->lo + item.offset, hi = item.part->hi + item.offset;
-    for (GLsizei k = 0; k < item.instances; ++k) {
-      const glm::mat4 world = WorldOf(item.first_instance + static_cast<size_t>(k));
-      if (!InFrontOfPlane(far_world, lo, hi, world)) return;
-      if (InFrontOfPlane(near_world, lo, hi, world)) continue;
-      const glm::vec4 r = glm::clamp(BoxOnScreen(projection_ * view_ * world, lo, hi).value_or(glm::vec4(-1, -1, 1, 1)),
-                                     -1.0f, 1.0f);
-      if (r.x >= r.z || r.y >= r.w) continue;  // off the screen
-      const glm::vec2 size(width, height);
-      const glm::ivec2 from = glm::ivec2(glm::floor((glm::vec2(r) * 0.5f + 0.5f) * size)) - 1;
-      const glm::ivec2 to = glm::ivec2(glm::ceil((glm::vec2(r.z, r.w) * 0.5f + 0.5f) * size)) + 1;
-      AddSunk(glm::ivec4(from, to));
-    }
-  }
-  for (glm::ivec4& r : sunk_) r = glm::ivec4(r.x, r.y, r.z - r.x, r.w - r.y);
-  if (!sunk_.empty() && !has_stencil_) return;
-  far_plane_ = FarPlane{near < far ? near : near - 1, texture, f.uv_scale,
-                        fm.mode == TextureMode::Replace ? 1.0f : fm.diffuse[3], *stack};
-  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(far));
-}
-
 void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
                         std::span<const glm::ivec4> scissors) {
   const Material& m = item.material ? *item.material : untextured_;
@@ -281,6 +224,9 @@ void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
     glUniform1f(p.Uniform("uFarAlpha"), far_plane_->alpha);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, far_plane_->texture);
+    // Bilinear in the full-size picture is what the mipmapped lookup does
+    // wherever the picture is not minified, without working out the level.
+    glBindSampler(1, far_plane_->full_size ? full_size_sampler_ : 0);
     glActiveTexture(GL_TEXTURE0);
   }
   ApplyBlending(blending);
@@ -365,7 +311,8 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   glClearColor(viewer.background[0], viewer.background[1], viewer.background[2], viewer.background[3]);
   glDepthMask(GL_TRUE);
   // Depth and stencil share their pixels: clearing both is a plain fill.
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (has_stencil_ ? GL_STENCIL_BUFFER_BIT : 0));
+  glClear((far_plane_ && far_plane_->covers_view ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT |
+          (has_stencil_ ? GL_STENCIL_BUFFER_BIT : 0));
   if (far_plane_) {
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);

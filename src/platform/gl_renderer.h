@@ -3,7 +3,8 @@
 // sprites, then the HUD. Solid objects go first, blended ones after them in
 // scene order, so the star field shows through the grid's black. When
 // nothing comes between the grid and the star field below it, the two are
-// drawn in one pass (see stacked_planes.h).
+// drawn in one pass (see stacked_planes.h, gl_renderer_floor.cpp); where
+// that pass fills the view, the colour buffer is not cleared.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -84,6 +85,8 @@ class Renderer {
     glm::vec2 uv_scale;
     float alpha;
     StackedPlanes stack;
+    bool full_size;    // no pixel minifies the texture: no mipmap to choose
+    bool covers_view;  // the solid objects and that pass draw every pixel
   };
   // The mesh program of one texture mode and output, compiled on first use;
   // `frame` is the frame whose view, lights and fog it holds.
@@ -116,6 +119,7 @@ class Renderer {
   SpriteBatch sprites_;
   HudRenderer hud_;
   GLuint instance_buffer_ = 0;
+  GLuint full_size_sampler_ = 0;  // bilinear in the full-size picture only
   size_t instance_capacity_ = 0;
 
   // Per-frame lists, cleared and refilled without giving back their memory.

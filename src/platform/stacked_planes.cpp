@@ -1,6 +1,8 @@
 #include "platform/stacked_planes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zv {
 namespace {
@@ -15,6 +17,22 @@ glm::vec4 Corner(glm::vec3 lo, glm::vec3 hi, int i) {
 }
 
 bool Near(glm::vec3 a, glm::vec3 b) { return glm::length(a - b) <= kTolerance * std::max(1.0f, glm::length(a)); }
+
+glm::vec3 Unproject(const glm::mat4& world_from_clip, glm::vec3 ndc) {
+  const glm::vec4 p = world_from_clip * glm::vec4(ndc, 1);
+  return glm::vec3(p) / p.w;
+}
+
+// Where the ray through a point of normalised device coordinates meets the
+// plane, in the plane's local coordinates (z = 0 on it), between the near
+// and far clip planes; empty where it does not.
+std::optional<glm::vec2> OnPlane(const glm::mat4& local_from_world, const glm::mat4& world_from_clip, glm::vec2 ndc) {
+  const glm::vec3 a = glm::vec3(local_from_world * glm::vec4(Unproject(world_from_clip, glm::vec3(ndc, -1)), 1));
+  const glm::vec3 b = glm::vec3(local_from_world * glm::vec4(Unproject(world_from_clip, glm::vec3(ndc, 1)), 1));
+  if ((a.z > 0) == (b.z > 0) || a.z == b.z) return std::nullopt;
+  const float t = a.z / (a.z - b.z);
+  return glm::vec2(a + (b - a) * t);
+}
 
 }  // namespace
 
@@ -38,6 +56,41 @@ std::optional<StackedPlanes> StackPlanes(const glm::mat4& near_world, const glm:
   glm::mat4 along_ray(k);
   along_ray[3] = glm::vec4(eye * (1 - k), 1);
   return StackedPlanes{glm::inverse(far_world) * along_ray, k};
+}
+
+bool CoversView(const glm::mat4& plane_world, const glm::mat4& clip_from_world) {
+  // What the plane covers of the view is convex, so its corners decide.
+  const glm::mat4 local_from_world = glm::inverse(plane_world), world_from_clip = glm::inverse(clip_from_world);
+  for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+    const std::optional<glm::vec2> at = OnPlane(local_from_world, world_from_clip, corner);
+    if (!at || std::abs(at->x) > 0.5f || std::abs(at->y) > 0.5f) return false;
+  }
+  return true;
+}
+
+float FarTexelsPerPixel(const StackedPlanes& stack, const glm::mat4& near_world, const glm::mat4& clip_from_world,
+                        glm::vec2 window, glm::vec2 texels) {
+  const glm::mat4 local_from_world = glm::inverse(near_world), world_from_clip = glm::inverse(clip_from_world);
+  // A window pixel to the far plane's texels.
+  const auto texel = [&](glm::vec2 pixel) -> std::optional<glm::vec2> {
+    const std::optional<glm::vec2> at = OnPlane(local_from_world, world_from_clip, pixel / window * 2.0f - 1.0f);
+    if (!at) return std::nullopt;
+    const glm::vec4 near_point = near_world * glm::vec4(*at, 0, 1);
+    return (glm::vec2(stack.far_from_near * near_point) + 0.5f) * texels;
+  };
+  // The footprint grows smoothly toward the view's far side: a grid of
+  // samples reaching into the corners finds its largest.
+  constexpr int kSteps = 4;
+  float largest = 0;
+  for (int i = 0; i <= kSteps; ++i) {
+    for (int j = 0; j <= kSteps; ++j) {
+      const glm::vec2 pixel = glm::vec2(i, j) / float(kSteps) * (window - 1.0f);
+      const auto at = texel(pixel), right = texel(pixel + glm::vec2(1, 0)), up = texel(pixel + glm::vec2(0, 1));
+      if (!at || !right || !up) return std::numeric_limits<float>::infinity();
+      largest = std::max({largest, glm::length(*right - *at), glm::length(*up - *at)});
+    }
+  }
+  return largest;
 }
 
 bool InFrontOfPlane(const glm::mat4& plane_world, glm::vec3 lo, glm::vec3 hi, const glm::mat4& world) {

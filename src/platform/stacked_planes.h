@@ -28,6 +28,19 @@ struct StackedPlanes {
 // plane from it.
 std::optional<StackedPlanes> StackPlanes(const glm::mat4& near_world, const glm::mat4& far_world, glm::vec3 eye);
 
+// Whether the plane `plane_world` (which maps the unit square as above)
+// fills the whole view of `clip_from_world`, between its near and far clip
+// planes: then drawing it first leaves nothing for a clear to do.
+bool CoversView(const glm::mat4& plane_world, const glm::mat4& clip_from_world);
+
+// The largest footprint of a window pixel on the far plane of `stack`, seen
+// through the near plane `near_world`, in texels of a picture that spans the
+// far plane `texels` times over, sampled over the window of `window` pixels
+// under `clip_from_world`; infinite where a pixel's ray misses the near
+// plane. A footprint up to one texel samples the picture's full size.
+float FarTexelsPerPixel(const StackedPlanes& stack, const glm::mat4& near_world, const glm::mat4& clip_from_world,
+                        glm::vec2 window, glm::vec2 texels);
+
 // Whether the box `lo`..`hi`, placed by `world`, lies wholly on the front
 // side of the plane `plane_world` (which maps the unit square as above).
 bool InFrontOfPlane(const glm::mat4& plane_world, glm::vec3 lo, glm::vec3 hi, const glm::mat4& world);

@@ -43,6 +43,7 @@ const TextureCache::Entry& TextureCache::Find(const MaterialLibrary* library, co
   Picture p;
   if (LoadPicture(library, m, p)) {
     entry.id = Upload(p);
+    entry.size = {p.width, p.height};
     entry.opaque = true;
     for (size_t i = 3; i < p.rgba.size() && entry.opaque; i += 4) entry.opaque = p.rgba[i] == 255;
     entry.grid = FindLineGrid(p);
@@ -53,6 +54,8 @@ const TextureCache::Entry& TextureCache::Find(const MaterialLibrary* library, co
 GLuint TextureCache::Texture(const MaterialLibrary* library, const Material& m) { return Find(library, m).id; }
 
 bool TextureCache::Opaque(const MaterialLibrary* library, const Material& m) { return Find(library, m).opaque; }
+
+glm::ivec2 TextureCache::Size(const MaterialLibrary* library, const Material& m) { return Find(library, m).size; }
 
 const LineGrid* TextureCache::Grid(const MaterialLibrary* library, const Material& m) {
   const Entry& e = Find(library, m);

@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,8 @@ class TextureCache {
   GLuint Texture(const MaterialLibrary* library, const Material& m);
   // Whether that texture exists and every texel of it has alpha 1.
   bool Opaque(const MaterialLibrary* library, const Material& m);
+  // The texture's size in texels (0 by 0 when it has none).
+  glm::ivec2 Size(const MaterialLibrary* library, const Material& m);
   // The texture's picture as a line grid; nullptr when it is none.
   const LineGrid* Grid(const MaterialLibrary* library, const Material& m);
 
@@ -45,6 +48,7 @@ class TextureCache {
  private:
   struct Entry {
     GLuint id = 0;
+    glm::ivec2 size{0};
     bool opaque = false;
     std::optional<LineGrid> grid;
   };

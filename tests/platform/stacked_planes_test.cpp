@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace zv {
@@ -48,6 +49,35 @@ TEST(StackedPlanesTest, BoxesInFrontOfAPlaneAndOnScreen) {
   EXPECT_NEAR(box->x, -1.0f / 9, 1e-5f);
   EXPECT_NEAR(box->w, 1.0f / 9, 1e-5f);
   EXPECT_FALSE(BoxOnScreen(clip, {-1, -1, -5}, {1, 1, 1}));  // reaches behind the eye
+}
+
+// Looking straight down from `eye` with a square view `degrees` wide and
+// the far clip plane `far` away.
+glm::mat4 LookingDown(glm::vec3 eye, float degrees, float far = 100) {
+  return glm::perspective(glm::radians(degrees), 1.0f, 0.1f, far) *
+         glm::lookAt(eye, eye - glm::vec3(0, 1, 0), glm::vec3(0, 0, -1));
+}
+
+TEST(StackedPlanesTest, PlaneCoversTheViewWhenEveryCornerOfItSeesThePlane) {
+  // 10 below the eye a 40 degree view spans 7.3, a 60 degree one 11.5.
+  EXPECT_TRUE(CoversView(Floor(-1), LookingDown({0, 9, 0}, 40)));
+  EXPECT_FALSE(CoversView(Floor(-1), LookingDown({0, 9, 0}, 60)));
+  EXPECT_FALSE(CoversView(Floor(-1), LookingDown({2, 9, 0}, 40)));     // one side runs past the edge
+  EXPECT_FALSE(CoversView(Floor(-1), LookingDown({0, 9, 0}, 40, 8)));  // beyond the far clip plane
+}
+
+TEST(StackedPlanesTest, FootprintOfAPixelOnTheFarPlane) {
+  // Straight down, 20 above the far plane, a 90 degree view of 100 pixels
+  // sees 0.4 units per pixel there; a picture spanning the 10-unit plane
+  // 100 texels wide has 10 texels a unit.
+  const glm::vec3 eye(0, 9, 0);
+  const auto stack = StackPlanes(Floor(-1), Floor(-11), eye);
+  ASSERT_TRUE(stack);
+  EXPECT_NEAR(FarTexelsPerPixel(*stack, Floor(-1), LookingDown(eye, 90), {100, 100}, {100, 100}), 4.0f, 0.01f);
+  // A slanted view whose upper corners see past the near plane's line.
+  const glm::mat4 slanted = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 100.0f) *
+                            glm::lookAt(eye, eye + glm::vec3(0, -0.2f, -1), glm::vec3(0, 1, 0));
+  EXPECT_TRUE(std::isinf(FarTexelsPerPixel(*stack, Floor(-1), slanted, {100, 100}, {100, 100})));
 }
 
 }  // namespace
