@@ -1,7 +1,6 @@
 #include "platform/gl_renderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -13,24 +12,6 @@ namespace zv {
 namespace {
 
 glm::vec3 Rgb(const Colour& c) { return {c[0], c[1], c[2]}; }
-
-glm::vec4 Rgba(const std::array<uint8_t, 4>& c) { return glm::vec4(c[0], c[1], c[2], c[3]) / 255.0f; }
-
-// What the line-grid shader needs to know of the picture.
-void SetGridUniforms(const GlProgram& p, const LineGrid& g) {
-  const glm::vec2 size(g.width, g.height);
-  glUniform2fv(p.Uniform("uGridSize"), 1, glm::value_ptr(size));
-  glUniform2fv(p.Uniform("uGridTexel"), 1, glm::value_ptr(1.0f / size));
-  glUniform1i(p.Uniform("uGridTopLevel"), static_cast<int>(std::log2(std::max(g.width, g.height))));
-  const auto step = [](const LineFamily& f) { return f.spacing ? 1.0f / static_cast<float>(f.spacing) : 0.0f; };
-  const auto start = [&](const LineFamily& f) { return static_cast<float>(f.first) * step(f); };
-  glUniform2f(p.Uniform("uGridStep1"), step(g.columns[0]), step(g.rows[0]));
-  glUniform2f(p.Uniform("uGridStart1"), start(g.columns[0]), start(g.rows[0]));
-  glUniform2f(p.Uniform("uGridStep2"), step(g.columns[1]), step(g.rows[1]));
-  glUniform2f(p.Uniform("uGridStart2"), start(g.columns[1]), start(g.rows[1]));
-  glUniform4fv(p.Uniform("uGridLine"), 1, glm::value_ptr(Rgba(g.line)));
-  glUniform4fv(p.Uniform("uGridBackground"), 1, glm::value_ptr(Rgba(g.background)));
-}
 
 }  // namespace
 
@@ -157,12 +138,12 @@ void Renderer::Collect(const Node& node) {
   for (int i = 0; i < node.Count(); ++i) Collect(*node.Child(i));
 }
 
-Renderer::MeshVariant& Renderer::Variant(int texture_mode, MeshOutput output, Texels texels) {
-  MeshVariant& v = variants_[static_cast<size_t>(((static_cast<int>(texels) * 5) + texture_mode + 1) * kMeshOutputs +
-                                                 static_cast<int>(output))];
+Renderer::MeshVariant& Renderer::Variant(int texture_mode, MeshOutput output, const LineGrid* grid) {
+  MeshVariants& variants = grid ? grid_variants_[grid] : variants_;
+  MeshVariant& v = variants[static_cast<size_t>((texture_mode + 1) * kMeshOutputs + static_cast<int>(output))];
   if (!v.program) {
     v.program = std::make_unique<GlProgram>("mesh", MeshVertexShader(output),
-                                            MeshFragmentShader(texture_mode, output, texels));
+                                            MeshFragmentShader(texture_mode, output, grid));
     const GlProgram& p = *v.program;
     v.u = {p.Uniform("uAmbient"),   p.Uniform("uDiffuse"),  p.Uniform("uEmission"), p.Uniform("uSpecular"),
            p.Uniform("uShininess"), p.Uniform("uEnvColour"), p.Uniform("uUVScale"), p.Uniform("uMeshOffset")};
@@ -196,8 +177,7 @@ void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
   const Material& m = item.material ? *item.material : untextured_;
   const GLuint texture = item.material ? textures_.Texture(item.library, m) : 0;
   const LineGrid* grid = texture && allow_line_grids_ ? textures_.Grid(item.library, m) : nullptr;
-  MeshVariant& v =
-      Variant(texture ? static_cast<int>(m.mode) : kNoTexture, output, grid ? Texels::LineGrid : Texels::Texture);
+  MeshVariant& v = Variant(texture ? static_cast<int>(m.mode) : kNoTexture, output, grid);
   const GlProgram& p = *v.program;
   if (&p != current_program_) {
     current_program_ = &p;
@@ -216,7 +196,6 @@ void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
   glUniform4fv(u.env_colour, 1, m.env_colour.data());
   glUniform2fv(u.uv_scale, 1, glm::value_ptr(item.uv_scale));
   glUniform3fv(u.mesh_offset, 1, glm::value_ptr(item.offset));
-  if (grid) SetGridUniforms(p, *grid);
   if (output == MeshOutput::AddedOverFar || output == MeshOutput::BlendedOverFar) {
     glUniformMatrix4fv(p.Uniform("uFarFromNear"), 1, GL_FALSE, glm::value_ptr(far_plane_->stack.far_from_near));
     glUniform1f(p.Uniform("uFarDepthScale"), far_plane_->stack.depth_scale);

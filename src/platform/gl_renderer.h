@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "arena/arena.h"
@@ -102,7 +103,7 @@ class Renderer {
   void AddMesh(const FreeFormNode& node, size_t first, GLsizei count);
   static MeshInstance MakeInstance(const glm::mat4& world);
   size_t PushInstance(const glm::mat4& world);
-  MeshVariant& Variant(int texture_mode, MeshOutput output, Texels texels);
+  MeshVariant& Variant(int texture_mode, MeshOutput output, const LineGrid* grid);
   glm::mat4 WorldOf(size_t instance) const;
   void StackFloor(int width, int height);
   void AddSunk(glm::ivec4 box);  // x0, y0, x1, y1
@@ -114,8 +115,11 @@ class Renderer {
   const Arena& arena_;
   TextureCache textures_;
   MeshCache meshes_;
-  // By texel source, texture mode (untextured first) and output.
-  std::array<MeshVariant, kTexelSources * 5 * kMeshOutputs> variants_;
+  // By texture mode (untextured first) and output; per line-grid picture
+  // for those worked out in the shader.
+  using MeshVariants = std::array<MeshVariant, 5 * kMeshOutputs>;
+  MeshVariants variants_;
+  std::unordered_map<const LineGrid*, MeshVariants> grid_variants_;
   SpriteBatch sprites_;
   HudRenderer hud_;
   GLuint instance_buffer_ = 0;

@@ -1,5 +1,10 @@
 #include "platform/gl_shaders.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
 namespace zv {
 namespace {
 
@@ -30,44 +35,64 @@ uniform vec3 uFogColour;
 vec4 Fog(vec4 c, float share) { return vec4(mix(uFogColour, c.rgb, clamp(share, 0.0, 1.0)), c.a); }
 )";
 
+std::string Float(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", v);
+  std::string f = text;
+  return f.find_first_of(".e") == std::string::npos ? f + ".0" : f;
+}
+
+std::string Vec(std::initializer_list<double> v) {
+  std::string s = "vec" + std::to_string(v.size()) + "(";
+  for (const double x : v) s += (s.back() == '(' ? "" : ", ") + Float(x);
+  return s + ")";
+}
+
 // The texel that texture() returns for a repeated line-grid picture (see
 // line_grid.h) with the filtering textures have here, bilinear within the
 // nearest mipmap level: the level from the larger footprint of the 2x2
 // block, rounded as the sampler rounds it; each texel of that level the
 // share of line texels in the block of the picture it covers, counted along
 // each axis; bilinear weights between the four nearest. No division and no
-// fetch, which a software rasteriser pays dearly for.
-constexpr const char* kLineGrid = R"(
-uniform vec2 uGridSize;   // the picture's texels across and up
-uniform vec2 uGridTexel;  // 1 / uGridSize
-uniform int uGridTopLevel;
-// Two families of line columns (x) and rows (y): 1 / spacing and first / spacing.
-uniform vec2 uGridStep1, uGridStart1, uGridStep2, uGridStart2;
-uniform vec4 uGridLine, uGridBackground;
+// fetch, which a software rasteriser pays dearly for. The picture's numbers
+// are constants, so that the compiler drops what they make needless: every
+// instruction here is paid for every pixel of the floor.
+std::string LineGridSource(const LineGrid& g) {
+  const auto step = [](const LineFamily& f) { return f.spacing ? 1.0 / f.spacing : 0.0; };
+  const auto start = [](const LineFamily& f) { return f.spacing ? double(f.first) / f.spacing : 0.0; };
+  std::string count;
+  for (size_t i = 0; i < g.columns.size(); ++i) {
+    if (!g.columns[i].spacing && !g.rows[i].spacing) continue;
+    // One family has ceil((x - first) / spacing) lines before x, up to a constant.
+    count += "  {\n    vec2 a = x * " + Vec({step(g.columns[i]), step(g.rows[i])}) + " - " +
+             Vec({start(g.columns[i]), start(g.rows[i])}) + ", d = span * " +
+             Vec({step(g.columns[i]), step(g.rows[i])}) + ";\n" +
+             "    n0 += ceil(a);\n    n1 += ceil(a + d);\n    n2 += ceil(a + 2.0 * d);\n  }\n";
+  }
+  const auto colour = [](const std::array<uint8_t, 4>& c) { return Vec({c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, c[3] / 255.0}); };
+  const int top_level = static_cast<int>(std::log2(std::max(g.width, g.height)));
+  return "const vec2 kGridSize = " + Vec({double(g.width), double(g.height)}) + ";\n" + R"(
 vec4 GridTexel(vec2 uv) {
-  vec2 p = uv * uGridSize;
+  vec2 p = uv * kGridSize;
   vec2 dx = dFdx(p), dy = dFdy(p);
   float rho2 = max(dot(dx, dx), dot(dy, dy));
   // round(log2(rho)) is floor((floor(log2(rho2)) + 1) / 2), read off the exponent.
-  int level = clamp(((floatBitsToInt(rho2) >> 23) - 126) >> 1, 0, uGridTopLevel);
-  vec2 span = min(vec2(intBitsToFloat((level + 127) << 23)), uGridSize);  // picture texels per texel of the level
-  vec2 per = max(vec2(intBitsToFloat((127 - level) << 23)), uGridTexel);  // 1 / span
+  int level = clamp(((floatBitsToInt(rho2) >> 23) - 126) >> 1, 0, )" + std::to_string(top_level) + R"();
+  vec2 span = vec2(intBitsToFloat((level + 127) << 23));  // picture texels per texel of the level
+  vec2 per = vec2(intBitsToFloat((127 - level) << 23));   // 1 / span
+)" + (g.width == g.height ? "" : "  span = min(span, kGridSize);\n  per = max(per, 1.0 / kGridSize);\n") + R"(
   vec2 s = p * per - 0.5;
   vec2 k = floor(s);
   vec2 t = s - k;
-  // Line texels before x, x + span and x + 2 span, up to a constant: one
-  // family has ceil((x - first) / spacing) of them.
-  vec2 x = k * span;
-  vec2 a1 = x * uGridStep1 - uGridStart1, d1 = span * uGridStep1;
-  vec2 a2 = x * uGridStep2 - uGridStart2, d2 = span * uGridStep2;
-  vec2 n0 = ceil(a1) + ceil(a2);
-  vec2 n1 = ceil(a1 + d1) + ceil(a2 + d2);
-  vec2 n2 = ceil(a1 + 2.0 * d1) + ceil(a2 + 2.0 * d2);
+  // Line texels before x, x + span and x + 2 span.
+  vec2 x = k * span, n0 = vec2(0.0), n1 = vec2(0.0), n2 = vec2(0.0);
+)" + count + R"(
   vec2 share = mix(n1 - n0, n2 - n1, t) * per;
   // A texel is a line texel when its column or its row is.
-  return mix(uGridBackground, uGridLine, 1.0 - (1.0 - share.x) * (1.0 - share.y));
+  return mix()" + colour(g.background) + ", " + colour(g.line) + R"(, 1.0 - (1.0 - share.x) * (1.0 - share.y));
 }
 )";
+}
 
 std::string OutputDefines(MeshOutput output) {
   return std::string("#define ALPHA_TEST ") + (output == MeshOutput::AlphaTest ? "1" : "0") + "\n#define OVER_FAR " +
@@ -143,12 +168,12 @@ void main() {
 )";
 }
 
-std::string MeshFragmentShader(int texture_mode, MeshOutput output, Texels texels) {
-  // One program per texture mode, texel source and output, so no fragment
-  // pays for the branches of the others.
-  const bool grid = texture_mode != kNoTexture && texels == Texels::LineGrid;
+std::string MeshFragmentShader(int texture_mode, MeshOutput output, const LineGrid* grid) {
+  // One program per texture mode, line grid and output, so no fragment pays
+  // for the branches of the others.
+  if (texture_mode == kNoTexture) grid = nullptr;
   return std::string(kVersion) + "#define TEX_MODE " + std::to_string(texture_mode) + "\n#define LINE_GRID " +
-         (grid ? "1\n" : "0\n") + OutputDefines(output) + kTexEnv + kFog + (grid ? kLineGrid : "") + R"(
+         (grid ? "1\n" : "0\n") + OutputDefines(output) + kTexEnv + kFog + (grid ? LineGridSource(*grid) : "") + R"(
 in vec4 vColour;
 in vec2 vUV;
 in float vFog;

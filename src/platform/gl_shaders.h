@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/line_grid.h"
+
 namespace zv {
 
 // Texture mode numbers the shaders use: TextureMode's order, -1 untextured.
@@ -18,13 +20,10 @@ inline constexpr int kNoTexture = -1;
 enum class MeshOutput { Plain, AlphaTest, AddedOverFar, BlendedOverFar };
 inline constexpr int kMeshOutputs = 4;
 
-// Where a textured mesh program takes its texels from: the material's
-// texture, or worked out for a line-grid picture (see line_grid.h).
-enum class Texels { Texture, LineGrid };
-inline constexpr int kTexelSources = 2;
-
 std::string MeshVertexShader(MeshOutput output);
-std::string MeshFragmentShader(int texture_mode, MeshOutput output, Texels texels);
+// A textured mesh program takes its texels from the material's texture, or
+// works them out for a line-grid picture (see line_grid.h) when given one.
+std::string MeshFragmentShader(int texture_mode, MeshOutput output, const LineGrid* grid);
 std::string SpriteVertexShader();
 std::string SpriteFragmentShader();
 std::string HudVertexShader();
