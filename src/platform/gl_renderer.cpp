@@ -138,12 +138,11 @@ void Renderer::Collect(const Node& node) {
   for (int i = 0; i < node.Count(); ++i) Collect(*node.Child(i));
 }
 
-Renderer::MeshVariant& Renderer::Variant(int texture_mode, MeshOutput output, const LineGrid* grid) {
-  MeshVariants& variants = grid ? grid_variants_[grid] : variants_;
-  MeshVariant& v = variants[static_cast<size_t>((texture_mode + 1) * kMeshOutputs + static_cast<int>(output))];
+Renderer::MeshVariant& Renderer::Variant(const MeshShading& shading) {
+  MeshVariant& v = variants_[shading];
   if (!v.program) {
-    v.program = std::make_unique<GlProgram>("mesh", MeshVertexShader(output),
-                                            MeshFragmentShader(texture_mode, output, grid));
+    v.program =
+        std::make_unique<GlProgram>("mesh", MeshVertexShader(shading.output), MeshFragmentShader(shading));
     const GlProgram& p = *v.program;
     v.u = {p.Uniform("uAmbient"),   p.Uniform("uDiffuse"),  p.Uniform("uEmission"), p.Uniform("uSpecular"),
            p.Uniform("uShininess"), p.Uniform("uEnvColour"), p.Uniform("uUVScale"), p.Uniform("uMeshOffset")};
@@ -177,7 +176,9 @@ void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
   const Material& m = item.material ? *item.material : untextured_;
   const GLuint texture = item.material ? textures_.Texture(item.library, m) : 0;
   const LineGrid* grid = texture && allow_line_grids_ ? textures_.Grid(item.library, m) : nullptr;
-  MeshVariant& v = Variant(texture ? static_cast<int>(m.mode) : kNoTexture, output, grid);
+  const bool over_far = output == MeshOutput::AddedOverFar || output == MeshOutput::BlendedOverFar;
+  MeshVariant& v = Variant({texture ? static_cast<int>(m.mode) : kNoTexture, output, grid,
+                            over_far && far_plane_->far_edge});
   const GlProgram& p = *v.program;
   if (&p != current_program_) {
     current_program_ = &p;
@@ -196,7 +197,7 @@ void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
   glUniform4fv(u.env_colour, 1, m.env_colour.data());
   glUniform2fv(u.uv_scale, 1, glm::value_ptr(item.uv_scale));
   glUniform3fv(u.mesh_offset, 1, glm::value_ptr(item.offset));
-  if (output == MeshOutput::AddedOverFar || output == MeshOutput::BlendedOverFar) {
+  if (over_far) {
     glUniformMatrix4fv(p.Uniform("uFarFromNear"), 1, GL_FALSE, glm::value_ptr(far_plane_->stack.far_from_near));
     glUniform1f(p.Uniform("uFarDepthScale"), far_plane_->stack.depth_scale);
     glUniform2fv(p.Uniform("uFarUVScale"), 1, glm::value_ptr(far_plane_->uv_scale));
@@ -205,7 +206,7 @@ void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
     glBindTexture(GL_TEXTURE_2D, far_plane_->texture);
     // Bilinear in the full-size picture is what the mipmapped lookup does
     // wherever the picture is not minified, without working out the level.
-    glBindSampler(1, far_plane_->full_size ? full_size_sampler_ : 0);
+    glBindSampler(1, far_sampler_);
     glActiveTexture(GL_TEXTURE0);
   }
   ApplyBlending(blending);
@@ -239,8 +240,7 @@ void Renderer::DrawItems(bool blended) {
       continue;
     }
     glStencilFunc(GL_EQUAL, 0, 0xff);
-    DrawItem(item, blending == Blending::Additive ? MeshOutput::AddedOverFar : MeshOutput::BlendedOverFar,
-             Blending::Opaque);
+    DrawFloor(item, blending == Blending::Additive ? MeshOutput::AddedOverFar : MeshOutput::BlendedOverFar);
     if (!sunk_.empty()) {
       glStencilFunc(GL_EQUAL, 1, 0xff);
       DrawItem(item, output, blending, sunk_);
@@ -286,6 +286,7 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   const ViewerSettings& viewer = arena_.viewer;
   fog_ = {viewer.fog_start, viewer.fog_end, true, viewer.fog_colour};
 
+  viewport_ = {width, height};
   glViewport(0, 0, width, height);
   glClearColor(viewer.background[0], viewer.background[1], viewer.background[2], viewer.background[3]);
   glDepthMask(GL_TRUE);

@@ -11,10 +11,10 @@
 
 #include <array>
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "arena/arena.h"
@@ -86,8 +86,12 @@ class Renderer {
     glm::vec2 uv_scale;
     float alpha;
     StackedPlanes stack;
-    bool full_size;    // no pixel minifies the texture: no mipmap to choose
-    bool covers_view;  // the solid objects and that pass draw every pixel
+    // The window rectangle outside which no pixel minifies the far plane's
+    // picture, so that it is sampled at full size there; none when that
+    // holds for the whole window.
+    std::optional<glm::ivec4> minified;
+    bool far_edge;     // the far plane ends within the view
+    bool covers_view;  // the near plane fills the view: with the solid objects, that pass draws every pixel
   };
   // The mesh program of one texture mode and output, compiled on first use;
   // `frame` is the frame whose view, lights and fog it holds.
@@ -103,10 +107,11 @@ class Renderer {
   void AddMesh(const FreeFormNode& node, size_t first, GLsizei count);
   static MeshInstance MakeInstance(const glm::mat4& world);
   size_t PushInstance(const glm::mat4& world);
-  MeshVariant& Variant(int texture_mode, MeshOutput output, const LineGrid* grid);
+  MeshVariant& Variant(const MeshShading& shading);
   glm::mat4 WorldOf(size_t instance) const;
   void StackFloor(int width, int height);
   void AddSunk(glm::ivec4 box);  // x0, y0, x1, y1
+  void DrawFloor(const Item& near, MeshOutput output);
   void SetFrameUniforms(const GlProgram& p) const;
   // Draws once, or once within each of `scissors` (x, y, width, height).
   void DrawItem(const Item& item, MeshOutput output, Blending blending, std::span<const glm::ivec4> scissors = {});
@@ -115,15 +120,12 @@ class Renderer {
   const Arena& arena_;
   TextureCache textures_;
   MeshCache meshes_;
-  // By texture mode (untextured first) and output; per line-grid picture
-  // for those worked out in the shader.
-  using MeshVariants = std::array<MeshVariant, 5 * kMeshOutputs>;
-  MeshVariants variants_;
-  std::unordered_map<const LineGrid*, MeshVariants> grid_variants_;
+  std::map<MeshShading, MeshVariant> variants_;
   SpriteBatch sprites_;
   HudRenderer hud_;
   GLuint instance_buffer_ = 0;
   GLuint full_size_sampler_ = 0;  // bilinear in the full-size picture only
+  GLuint far_sampler_ = 0;        // for the far plane's picture: that or its texture's own
   size_t instance_capacity_ = 0;
 
   // Per-frame lists, cleared and refilled without giving back their memory.
@@ -132,6 +134,8 @@ class Renderer {
   std::vector<Item> planes_;  // drawn after the meshes, so they hide fewer pixels
   std::optional<FarPlane> far_plane_;
   std::vector<glm::ivec4> sunk_;
+  std::vector<glm::ivec4> full_size_rects_;
+  glm::ivec2 viewport_{0};
   bool allow_stacked_floor_ = true;
   bool allow_line_grids_ = true;
   bool has_stencil_ = false;

@@ -75,9 +75,32 @@ void Renderer::StackFloor(int width, int height) {
                         f.uv_scale,
                         fm.mode == TextureMode::Replace ? 1.0f : fm.diffuse[3],
                         *stack,
-                        FarTexelsPerPixel(*stack, near_world, clip_from_world, glm::vec2(width, height), texels) <= 1,
+                        FarMinifiedRect(*stack, near_world, clip_from_world, glm::ivec2(width, height), texels),
+                        !CoversView(far_world, clip_from_world),
                         CoversView(near_world, clip_from_world)};
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(far));
+}
+
+void Renderer::DrawFloor(const Item& near, MeshOutput output) {
+  // The far plane's picture at full size around the rectangle where pixels
+  // may minify it (the rows below and above, the columns beside it), with
+  // its mipmaps within.
+  const std::optional<glm::ivec4>& m = far_plane_->minified;
+  const glm::ivec2 size = viewport_;
+  far_sampler_ = full_size_sampler_;
+  if (!m) {
+    DrawItem(near, output, Blending::Opaque);
+    return;
+  }
+  full_size_rects_.clear();
+  const int top = m->y + m->w, right = m->x + m->z;
+  if (m->y > 0) full_size_rects_.emplace_back(0, 0, size.x, m->y);
+  if (top < size.y) full_size_rects_.emplace_back(0, top, size.x, size.y - top);
+  if (m->x > 0) full_size_rects_.emplace_back(0, m->y, m->x, m->w);
+  if (right < size.x) full_size_rects_.emplace_back(right, m->y, size.x - right, m->w);
+  if (!full_size_rects_.empty()) DrawItem(near, output, Blending::Opaque, full_size_rects_);
+  far_sampler_ = 0;
+  DrawItem(near, output, Blending::Opaque, std::span(&*m, 1));
 }
 
 }  // namespace zv

@@ -168,12 +168,11 @@ void main() {
 )";
 }
 
-std::string MeshFragmentShader(int texture_mode, MeshOutput output, const LineGrid* grid) {
-  // One program per texture mode, line grid and output, so no fragment pays
-  // for the branches of the others.
-  if (texture_mode == kNoTexture) grid = nullptr;
-  return std::string(kVersion) + "#define TEX_MODE " + std::to_string(texture_mode) + "\n#define LINE_GRID " +
-         (grid ? "1\n" : "0\n") + OutputDefines(output) + kTexEnv + kFog + (grid ? LineGridSource(*grid) : "") + R"(
+std::string MeshFragmentShader(const MeshShading& shading) {
+  const LineGrid* grid = shading.texture_mode == kNoTexture ? nullptr : shading.grid;
+  return std::string(kVersion) + "#define TEX_MODE " + std::to_string(shading.texture_mode) + "\n#define LINE_GRID " +
+         (grid ? "1" : "0") + "\n#define FAR_EDGE " + (shading.far_edge ? "1" : "0") + "\n" +
+         OutputDefines(shading.output) + kTexEnv + kFog + (grid ? LineGridSource(*grid) : "") + R"(
 in vec4 vColour;
 in vec2 vUV;
 in float vFog;
@@ -201,7 +200,9 @@ void main() {
 #endif
 #if OVER_FAR
   vec4 far = Fog(vec4(texture(uFarTexture, vFarUV).rgb, uFarAlpha), vFarFog);
+#if FAR_EDGE
   if (any(lessThan(vFarSquare, vec2(0.0))) || any(greaterThan(vFarSquare, vec2(1.0)))) far = uBackground;
+#endif
   vec4 near = Fog(colour, vFog);
 #if OVER_FAR == 1
   fragColour = vec4(far.rgb + near.rgb * near.a, far.a + near.a * near.a);

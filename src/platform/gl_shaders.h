@@ -18,12 +18,22 @@ inline constexpr int kNoTexture = -1;
 // whose colour goes over the far plane's as additive or transparency
 // blending would put it.
 enum class MeshOutput { Plain, AlphaTest, AddedOverFar, BlendedOverFar };
-inline constexpr int kMeshOutputs = 4;
+
+// What one mesh program does; every difference is compiled in, so that no
+// fragment pays for the branches of the others.
+struct MeshShading {
+  int texture_mode = kNoTexture;
+  MeshOutput output = MeshOutput::Plain;
+  // Texels worked out for this line-grid picture (see line_grid.h) rather
+  // than looked up in the texture.
+  const LineGrid* grid = nullptr;
+  // Over a far plane that ends within the view: the background beyond it.
+  bool far_edge = false;
+  auto operator<=>(const MeshShading&) const = default;
+};
 
 std::string MeshVertexShader(MeshOutput output);
-// A textured mesh program takes its texels from the material's texture, or
-// works them out for a line-grid picture (see line_grid.h) when given one.
-std::string MeshFragmentShader(int texture_mode, MeshOutput output, const LineGrid* grid);
+std::string MeshFragmentShader(const MeshShading& shading);
 std::string SpriteVertexShader();
 std::string SpriteFragmentShader();
 std::string HudVertexShader();

@@ -1,8 +1,8 @@
 #include "platform/stacked_planes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <limits>
 
 namespace zv {
 namespace {
@@ -68,29 +68,37 @@ bool CoversView(const glm::mat4& plane_world, const glm::mat4& clip_from_world) 
   return true;
 }
 
-float FarTexelsPerPixel(const StackedPlanes& stack, const glm::mat4& near_world, const glm::mat4& clip_from_world,
-                        glm::vec2 window, glm::vec2 texels) {
+std::optional<glm::ivec4> FarMinifiedRect(const StackedPlanes& stack, const glm::mat4& near_world,
+                                          const glm::mat4& clip_from_world, glm::ivec2 window, glm::vec2 texels) {
   const glm::mat4 local_from_world = glm::inverse(near_world), world_from_clip = glm::inverse(clip_from_world);
+  const glm::vec2 size(window);
   // A window pixel to the far plane's texels.
   const auto texel = [&](glm::vec2 pixel) -> std::optional<glm::vec2> {
-    const std::optional<glm::vec2> at = OnPlane(local_from_world, world_from_clip, pixel / window * 2.0f - 1.0f);
+    const std::optional<glm::vec2> at = OnPlane(local_from_world, world_from_clip, pixel / size * 2.0f - 1.0f);
     if (!at) return std::nullopt;
     const glm::vec4 near_point = near_world * glm::vec4(*at, 0, 1);
     return (glm::vec2(stack.far_from_near * near_point) + 0.5f) * texels;
   };
-  // The footprint grows smoothly toward the view's far side: a grid of
-  // samples reaching into the corners finds its largest.
-  constexpr int kSteps = 4;
-  float largest = 0;
-  for (int i = 0; i <= kSteps; ++i) {
-    for (int j = 0; j <= kSteps; ++j) {
-      const glm::vec2 pixel = glm::vec2(i, j) / float(kSteps) * (window - 1.0f);
-      const auto at = texel(pixel), right = texel(pixel + glm::vec2(1, 0)), up = texel(pixel + glm::vec2(0, 1));
-      if (!at || !right || !up) return std::numeric_limits<float>::infinity();
-      largest = std::max({largest, glm::length(*right - *at), glm::length(*up - *at)});
+  const auto minified = [&](glm::vec2 pixel) {
+    const auto at = texel(pixel), right = texel(pixel + glm::vec2(1, 0)), up = texel(pixel + glm::vec2(0, 1));
+    return !at || !right || !up || glm::length(*right - *at) > 1 || glm::length(*up - *at) > 1;
+  };
+  constexpr int kColumns = 16, kRows = 9;
+  std::array<std::array<bool, kRows + 1>, kColumns + 1> corner{};
+  for (int i = 0; i <= kColumns; ++i)
+    for (int j = 0; j <= kRows; ++j)
+      corner[i][j] = minified(glm::vec2(i, j) / glm::vec2(kColumns, kRows) * (size - 1.0f));
+  glm::ivec2 lo(window), hi(0);
+  for (int i = 0; i < kColumns; ++i) {
+    for (int j = 0; j < kRows; ++j) {
+      if (!corner[i][j] && !corner[i + 1][j] && !corner[i][j + 1] && !corner[i + 1][j + 1]) continue;
+      lo = glm::min(lo, glm::ivec2(i, j) * window / glm::ivec2(kColumns, kRows));
+      hi = glm::max(hi, (glm::ivec2(i + 1, j + 1) * window + glm::ivec2(kColumns - 1, kRows - 1)) /
+                            glm::ivec2(kColumns, kRows));
     }
   }
-  return largest;
+  if (hi.x <= lo.x) return std::nullopt;
+  return glm::ivec4(lo, hi - lo);
 }
 
 bool InFrontOfPlane(const glm::mat4& plane_world, glm::vec3 lo, glm::vec3 hi, const glm::mat4& world) {

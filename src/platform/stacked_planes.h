@@ -33,13 +33,17 @@ std::optional<StackedPlanes> StackPlanes(const glm::mat4& near_world, const glm:
 // planes: then drawing it first leaves nothing for a clear to do.
 bool CoversView(const glm::mat4& plane_world, const glm::mat4& clip_from_world);
 
-// The largest footprint of a window pixel on the far plane of `stack`, seen
-// through the near plane `near_world`, in texels of a picture that spans the
-// far plane `texels` times over, sampled over the window of `window` pixels
-// under `clip_from_world`; infinite where a pixel's ray misses the near
-// plane. A footprint up to one texel samples the picture's full size.
-float FarTexelsPerPixel(const StackedPlanes& stack, const glm::mat4& near_world, const glm::mat4& clip_from_world,
-                        glm::vec2 window, glm::vec2 texels);
+// The rectangle of a window of `window` pixels under `clip_from_world`
+// (x, y, width, height, in pixels from the bottom left) that holds every
+// pixel whose footprint on the far plane of `stack`, seen through the near
+// plane `near_world`, may exceed a texel of a picture spanning the far plane
+// `texels` times over; empty when there is none. Footprints are taken at
+// the corners of a grid of cells over the window, and a cell goes in whole
+// when one of its corners exceeds a texel or misses the near plane. Outside
+// it a mipmapped lookup stays in the full-size picture, since it only moves
+// to the next level past 1.41 texels.
+std::optional<glm::ivec4> FarMinifiedRect(const StackedPlanes& stack, const glm::mat4& near_world,
+                                          const glm::mat4& clip_from_world, glm::ivec2 window, glm::vec2 texels);
 
 // Whether the box `lo`..`hi`, placed by `world`, lies wholly on the front
 // side of the plane `plane_world` (which maps the unit square as above).

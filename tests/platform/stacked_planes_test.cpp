@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace zv {
@@ -66,18 +65,25 @@ TEST(StackedPlanesTest, PlaneCoversTheViewWhenEveryCornerOfItSeesThePlane) {
   EXPECT_FALSE(CoversView(Floor(-1), LookingDown({0, 9, 0}, 40, 8)));  // beyond the far clip plane
 }
 
-TEST(StackedPlanesTest, FootprintOfAPixelOnTheFarPlane) {
+TEST(StackedPlanesTest, RectangleWherePixelsMayMinifyTheFarPicture) {
   // Straight down, 20 above the far plane, a 90 degree view of 100 pixels
-  // sees 0.4 units per pixel there; a picture spanning the 10-unit plane
-  // 100 texels wide has 10 texels a unit.
+  // sees 0.4 units per pixel there, all over: 4 texels of a picture spanning
+  // the 10-unit plane 100 texels wide, 0.4 of one 10 texels wide.
   const glm::vec3 eye(0, 9, 0);
   const auto stack = StackPlanes(Floor(-1), Floor(-11), eye);
   ASSERT_TRUE(stack);
-  EXPECT_NEAR(FarTexelsPerPixel(*stack, Floor(-1), LookingDown(eye, 90), {100, 100}, {100, 100}), 4.0f, 0.01f);
-  // A slanted view whose upper corners see past the near plane's line.
+  EXPECT_EQ(FarMinifiedRect(*stack, Floor(-1), LookingDown(eye, 90), {100, 100}, {100, 100}),
+            glm::ivec4(0, 0, 100, 100));
+  EXPECT_FALSE(FarMinifiedRect(*stack, Floor(-1), LookingDown(eye, 90), {100, 100}, {10, 10}));
+  // Slanted, the upper part of the view looks past the near plane's line,
+  // and from the middle on the far plane's footprints grow past 0.4.
   const glm::mat4 slanted = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 100.0f) *
                             glm::lookAt(eye, eye + glm::vec3(0, -0.2f, -1), glm::vec3(0, 1, 0));
-  EXPECT_TRUE(std::isinf(FarTexelsPerPixel(*stack, Floor(-1), slanted, {100, 100}, {100, 100})));
+  const auto upper = FarMinifiedRect(*stack, Floor(-1), slanted, {100, 100}, {10, 10});
+  ASSERT_TRUE(upper);
+  EXPECT_GT(upper->y, 0);
+  EXPECT_EQ(upper->y + upper->w, 100);
+  EXPECT_EQ(upper->z, 100);
 }
 
 }  // namespace
