@@ -1,6 +1,7 @@
 #include "platform/camera_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -43,6 +44,22 @@ Frustum CameraFrustum(const CameraNode& camera, int width, int height) {
 glm::mat4 CameraProjectionMatrix(const CameraNode& camera, int width, int height) {
   const Frustum f = CameraFrustum(camera, width, height);
   return glm::frustum(f.left, f.right, f.bottom, f.top, f.near_plane, f.far_plane);
+}
+
+bool BoxOutsideView(const glm::mat4& clip_from_local, glm::vec3 lo, glm::vec3 hi) {
+  // Per side of the view (x, y and z each below -w and above w), whether
+  // every corner lies beyond it.
+  std::array<bool, 6> all_beyond;
+  all_beyond.fill(true);
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec4 c = clip_from_local * glm::vec4((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                                                    (corner & 4) ? hi.z : lo.z, 1);
+    for (int axis = 0; axis < 3; ++axis) {
+      all_beyond[static_cast<size_t>(axis * 2)] = all_beyond[static_cast<size_t>(axis * 2)] && c[axis] < -c.w;
+      all_beyond[static_cast<size_t>(axis * 2 + 1)] = all_beyond[static_cast<size_t>(axis * 2 + 1)] && c[axis] > c.w;
+    }
+  }
+  return std::find(all_beyond.begin(), all_beyond.end(), true) != all_beyond.end();
 }
 
 }  // namespace zv

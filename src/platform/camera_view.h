@@ -30,4 +30,9 @@ struct Frustum {
 Frustum CameraFrustum(const CameraNode& camera, int width, int height);
 glm::mat4 CameraProjectionMatrix(const CameraNode& camera, int width, int height);
 
+// Whether the box `lo`..`hi` lies wholly outside the view of
+// `clip_from_local`: all its corners beyond one and the same side of the
+// view (the test may keep a box that just misses a corner of the view).
+bool BoxOutsideView(const glm::mat4& clip_from_local, glm::vec3 lo, glm::vec3 hi);
+
 }  // namespace zv

@@ -93,7 +93,16 @@ void Renderer::AddProxy(const FreeFormProxy& proxy) {
     if (group == proxy_groups_.end()) group = proxy_groups_.insert(proxy_groups_.end(), ProxyGroup{});
     group->master = master;
   }
-  group->instances.push_back(MakeInstance(world));
+  if (InView(*master, world)) group->instances.push_back(MakeInstance(world));
+}
+
+bool Renderer::InView(const FreeFormNode& node, const glm::mat4& world) {
+  const glm::vec3 offset(node.mesh_offset.x, node.mesh_offset.y, node.mesh_offset.z);
+  const glm::mat4 clip_from_local = projection_ * view_ * world;
+  const std::vector<GpuPart>& parts = meshes_.Parts(node.mesh);
+  return std::any_of(parts.begin(), parts.end(), [&](const GpuPart& part) {
+    return !BoxOutsideView(clip_from_local, part.lo + offset, part.hi + offset);
+  });
 }
 
 void Renderer::Collect(const Node& node) {
@@ -263,25 +272,27 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   }
   sprites_.Clear();
   hud_.Clear();
+  view_ = CameraViewMatrix(camera);
+  projection_ = CameraProjectionMatrix(camera, width, height);
+  eye_ = CameraBasisOf(camera).eye;
   Collect(*arena_.scene);
 
-  // Meshes that serve as a master for proxies are drawn only through them.
+  // Meshes that serve as a master for proxies are drawn only through them;
+  // meshes wholly outside the view not at all.
   for (const FreeFormNode* f : free_forms_) {
     const bool is_master = std::any_of(proxy_groups_.begin(), proxy_groups_.end(),
                                        [&](const ProxyGroup& g) { return g.master == f; });
-    if (!is_master) AddMesh(*f, PushInstance(ToGlm(f->AbsoluteMatrix())), 1);
+    const glm::mat4 world = ToGlm(f->AbsoluteMatrix());
+    if (!is_master && InView(*f, world)) AddMesh(*f, PushInstance(world), 1);
   }
   for (const ProxyGroup& g : proxy_groups_) {
-    if (!g.master) continue;
+    if (!g.master || g.instances.empty()) continue;
     const size_t first = instances_.size();
     instances_.insert(instances_.end(), g.instances.begin(), g.instances.end());
     AddMesh(*g.master, first, static_cast<GLsizei>(g.instances.size()));
   }
   items_.insert(items_.end(), planes_.begin(), planes_.end());
 
-  view_ = CameraViewMatrix(camera);
-  projection_ = CameraProjectionMatrix(camera, width, height);
-  eye_ = CameraBasisOf(camera).eye;
   StackFloor(width, height);
   const ViewerSettings& viewer = arena_.viewer;
   fog_ = {viewer.fog_start, viewer.fog_end, true, viewer.fog_colour};

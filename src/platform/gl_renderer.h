@@ -107,6 +107,8 @@ class Renderer {
   void AddMesh(const FreeFormNode& node, size_t first, GLsizei count);
   static MeshInstance MakeInstance(const glm::mat4& world);
   size_t PushInstance(const glm::mat4& world);
+  // Whether any part of the node's mesh, placed by `world`, may be seen.
+  bool InView(const FreeFormNode& node, const glm::mat4& world);
   MeshVariant& Variant(const MeshShading& shading);
   glm::mat4 WorldOf(size_t instance) const;
   void StackFloor(int width, int height);

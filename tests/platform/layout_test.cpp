@@ -1,6 +1,8 @@
-// Pixel placement of the HUD and the menu, the camera's frustum and the
-// caption's frame-rate readout.
+// Pixel placement of the HUD and the menu, the camera's frustum and what it
+// leaves out, and the caption's frame-rate readout.
 #include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera_view.h"
 #include "platform/font_atlas.h"
@@ -100,6 +102,24 @@ TEST(CameraViewTest, LooksAtTargetAndStraightDownWhenOnIt) {
   camera.SetPosition(0, 0, 0);
   b = CameraBasisOf(camera);
   EXPECT_EQ(b.forward, glm::vec3(0, -1, 0));
+}
+
+TEST(CameraViewTest, BoxesOutsideTheViewOnOneSide) {
+  // A 90 degree view down -z from the origin, from 1 to 100 away.
+  const glm::mat4 view = glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 100.0f);
+  const glm::vec3 half(0.5f);
+  const std::pair<glm::vec3, bool> cases[] = {
+      {{0, 0, -10}, false},   // straight ahead
+      {{10.3f, 0, -10}, false},  // reaching over the right side
+      {{12, 0, -10}, true},   // beyond the right side
+      {{0, -12, -10}, true},  // below
+      {{0, 0, 2}, true},      // behind the eye
+      {{0, 0, -101}, true},   // past the far plane
+      {{12, 12, -10}, true},  // beyond two sides at once
+  };
+  for (const auto& [centre, outside] : cases)
+    EXPECT_EQ(BoxOutsideView(view, centre - half, centre + half), outside)
+        << centre.x << ", " << centre.y << ", " << centre.z;
 }
 
 TEST(FrameRateTest, CaptionOncePerSecond) {
