@@ -151,7 +151,7 @@ Renderer::MeshVariant& Renderer::Variant(const MeshShading& shading) {
   MeshVariant& v = variants_[shading];
   if (!v.program) {
     v.program =
-        std::make_unique<GlProgram>("mesh", MeshVertexShader(shading.output), MeshFragmentShader(shading));
+        std::make_unique<GlProgram>("mesh", MeshVertexShader(shading), MeshFragmentShader(shading));
     const GlProgram& p = *v.program;
     v.u = {p.Uniform("uAmbient"),   p.Uniform("uDiffuse"),  p.Uniform("uEmission"), p.Uniform("uSpecular"),
            p.Uniform("uShininess"), p.Uniform("uEnvColour"), p.Uniform("uUVScale"), p.Uniform("uMeshOffset")};
@@ -186,8 +186,11 @@ void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
   const GLuint texture = item.material ? textures_.Texture(item.library, m) : 0;
   const LineGrid* grid = texture && allow_line_grids_ ? textures_.Grid(item.library, m) : nullptr;
   const bool over_far = output == MeshOutput::AddedOverFar || output == MeshOutput::BlendedOverFar;
+  bool specular = false;
+  for (size_t i = 0; i < lights_.count && m.shininess > 0; ++i)
+    specular = specular || glm::any(glm::notEqual(lights_.specular[i] * Rgb(m.specular), glm::vec3(0)));
   MeshVariant& v = Variant({texture ? static_cast<int>(m.mode) : kNoTexture, output, grid,
-                            over_far && far_plane_->far_edge});
+                            over_far && far_plane_->far_edge, specular});
   const GlProgram& p = *v.program;
   if (&p != current_program_) {
     current_program_ = &p;

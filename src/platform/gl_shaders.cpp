@@ -101,9 +101,10 @@ std::string OutputDefines(MeshOutput output) {
 
 }  // namespace
 
-std::string MeshVertexShader(MeshOutput output) {
+std::string MeshVertexShader(const MeshShading& shading) {
   // Lighting per vertex, as the fixed-function pipeline does it.
-  return std::string(kVersion) + OutputDefines(output) + kFogShare + R"(
+  return std::string(kVersion) + OutputDefines(shading.output) + "#define SPECULAR " +
+         (shading.specular ? "1" : "0") + "\n" + kFogShare + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -146,14 +147,18 @@ void main() {
   vec4 world = model * vec4(aPos + uMeshOffset, 1.0);
   vec4 eye = uView * world;
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+#if SPECULAR
   vec3 v = normalize(uEye - world.xyz);
+#endif
   vec3 c = uEmission.rgb + uSceneAmbient * uAmbient.rgb;
   for (int i = 0; i < uLightCount; ++i) {
     vec3 l = normalize(uLightPos[i] - world.xyz);
     float nl = max(dot(n, l), 0.0);
     c += uLightAmbient[i] * uAmbient.rgb + nl * uLightDiffuse[i] * uDiffuse.rgb;
+#if SPECULAR
     if (nl > 0.0 && uShininess > 0.0)
       c += pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uLightSpecular[i] * uSpecular.rgb;
+#endif
   }
   vColour = vec4(clamp(c, 0.0, 1.0), uDiffuse.a);
   vUV = aUV * uUVScale;

@@ -29,10 +29,12 @@ struct MeshShading {
   const LineGrid* grid = nullptr;
   // Over a far plane that ends within the view: the background beyond it.
   bool far_edge = false;
+  // Some light's specular colour meets the material's: highlights are lit.
+  bool specular = true;
   auto operator<=>(const MeshShading&) const = default;
 };
 
-std::string MeshVertexShader(MeshOutput output);
+std::string MeshVertexShader(const MeshShading& shading);
 std::string MeshFragmentShader(const MeshShading& shading);
 std::string SpriteVertexShader();
 std::string SpriteFragmentShader();

@@ -29,9 +29,10 @@ Program& Running() {
     options.gl_debug = true;
     auto p = std::make_unique<Program>(options);
     p->Window().Show();
-    // Past the first menu poll, which pauses the arena under the menu.
-    const Uint64 end = SDL_GetTicks64() + 300;
-    while (SDL_GetTicks64() < end) p->Turn(false);
+    // Past the first menu poll, which pauses the arena under the menu before
+    // any frame has moved it: every run starts from the same arena.
+    Game& game = p->GetGame();
+    game.Timer(TimerId::MenuPoll).Fire(*game.services.messages);
     return p;
   }();
   return *program;
