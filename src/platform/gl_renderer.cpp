@@ -128,9 +128,15 @@ void Renderer::Collect(const Node& node) {
     case NodeKind::FreeFormProxy:
       AddProxy(static_cast<const FreeFormProxy&>(node));
       break;
-    case NodeKind::Sprite:
-      sprites_.Add(static_cast<const SpriteNode&>(node));
+    case NodeKind::Sprite: {
+      const auto& sprite = static_cast<const SpriteNode&>(node);
+      sprites_.Add(sprite);
+      const Vector4 p = sprite.AbsolutePosition();
+      const Vector4& scale = sprite.Scale();
+      sprite_spheres_.emplace_back(p.x, p.y, p.z,
+                                   0.5f * glm::length(glm::vec2(sprite.width * scale.x, sprite.height * scale.y)));
       break;
+    }
     case NodeKind::HudSprite:
       hud_.Add(static_cast<const HudSprite&>(node));
       break;
@@ -251,8 +257,6 @@ void Renderer::DrawItems(bool blended) {
       DrawItem(item, output, blending);
       continue;
     }
-    glStencilFunc(GL_EQUAL, 0, 0xff);
-    DrawFloor(item, blending == Blending::Additive ? MeshOutput::AddedOverFar : MeshOutput::BlendedOverFar);
     if (!sunk_.empty()) {
       glStencilFunc(GL_EQUAL, 1, 0xff);
       DrawItem(item, output, blending, sunk_);
@@ -268,6 +272,7 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   items_.clear();
   planes_.clear();
   free_forms_.clear();
+  sprite_spheres_.clear();
   lights_.count = 0;
   for (ProxyGroup& g : proxy_groups_) {
     g.master = nullptr;
@@ -307,10 +312,6 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   // Depth and stencil share their pixels: clearing both is a plain fill.
   glClear((far_plane_ && far_plane_->covers_view ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT |
           (has_stencil_ ? GL_STENCIL_BUFFER_BIT : 0));
-  if (far_plane_) {
-    glEnable(GL_STENCIL_TEST);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -327,8 +328,14 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
                   instances_.data());
 
   glActiveTexture(GL_TEXTURE0);
+  if (far_plane_) {
+    DrawFloorFirst();
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  }
   DrawItems(false);
   DrawItems(true);
+  if (far_plane_ && !under_sprites_.empty()) FloorDepthUnderSprites();
   glDisable(GL_STENCIL_TEST);
   glBindVertexArray(0);
 

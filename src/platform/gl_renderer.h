@@ -3,8 +3,9 @@
 // sprites, then the HUD. Solid objects go first, blended ones after them in
 // scene order, so the star field shows through the grid's black. When
 // nothing comes between the grid and the star field below it, the two are
-// drawn in one pass (see stacked_planes.h, gl_renderer_floor.cpp); where
-// that pass fills the view, the colour buffer is not cleared.
+// drawn in one pass before everything else (see stacked_planes.h,
+// gl_renderer_floor.cpp); where that pass fills the view, the colour buffer
+// is not cleared.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -76,10 +77,8 @@ class Renderer {
   struct Uniforms {
     GLint ambient, diffuse, emission, specular, shininess, env_colour, uv_scale, mesh_offset;
   };
-  // An opaque plane drawn in the pass of the blended plane in front of it.
-  // Solid objects mark their pixels in the stencil buffer and that pass
-  // leaves them alone; where they sink below the near plane it is drawn
-  // over them on its own, within the window rectangles in sunk_.
+  // An opaque plane drawn in the pass of the blended plane in front of it,
+  // before everything else (gl_renderer_floor.cpp).
   struct FarPlane {
     size_t near_item;  // in items_
     GLuint texture;
@@ -112,8 +111,9 @@ class Renderer {
   MeshVariant& Variant(const MeshShading& shading);
   glm::mat4 WorldOf(size_t instance) const;
   void StackFloor(int width, int height);
-  void AddSunk(glm::ivec4 box);  // x0, y0, x1, y1
+  void DrawFloorFirst();
   void DrawFloor(const Item& near, MeshOutput output);
+  void FloorDepthUnderSprites();
   void SetFrameUniforms(const GlProgram& p) const;
   // Draws once, or once within each of `scissors` (x, y, width, height).
   void DrawItem(const Item& item, MeshOutput output, Blending blending, std::span<const glm::ivec4> scissors = {});
@@ -135,7 +135,10 @@ class Renderer {
   std::vector<Item> items_;
   std::vector<Item> planes_;  // drawn after the meshes, so they hide fewer pixels
   std::optional<FarPlane> far_plane_;
-  std::vector<glm::ivec4> sunk_;
+  // Window rectangles (x, y, width, height) of solid objects sunk below the
+  // floor's near plane and of sprites reaching below it.
+  std::vector<glm::ivec4> sunk_, under_sprites_;
+  std::vector<glm::vec4> sprite_spheres_;  // centre and radius of each sprite
   std::vector<glm::ivec4> full_size_rects_;
   glm::ivec2 viewport_{0};
   bool allow_stacked_floor_ = true;

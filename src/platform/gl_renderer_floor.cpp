@@ -1,27 +1,53 @@
 // The floor: the blended plane and the opaque plane behind it drawn in one
-// pass (see stacked_planes.h) when the scene allows it, and how.
+// pass (see stacked_planes.h) when the scene allows it, and how. That pass
+// goes first, without depth; the solid objects mark their pixels in the
+// stencil buffer; where they sink below the near plane it is drawn over
+// them on its own; where sprites reach below it, its depth is filled in.
 #include "platform/gl_renderer.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gl_blending.h"
 
 namespace zv {
 
-void Renderer::AddSunk(glm::ivec4 box) {
-  // Overlapping boxes become one, so that fewer draws go over them.
-  for (size_t i = 0; i < sunk_.size();) {
-    const glm::ivec4& r = sunk_[i];
+namespace {
+
+// Adds a window box (x0, y0, x1, y1) to a list of them; overlapping boxes
+// become one, so that fewer draws go over them.
+void AddBox(std::vector<glm::ivec4>& boxes, glm::ivec4 box) {
+  for (size_t i = 0; i < boxes.size();) {
+    const glm::ivec4& r = boxes[i];
     if (r.x <= box.z && box.x <= r.z && r.y <= box.w && box.y <= r.w) {
       box = glm::ivec4(glm::min(glm::ivec2(box), glm::ivec2(r)), glm::max(glm::ivec2(box.z, box.w), glm::ivec2(r.z, r.w)));
-      sunk_.erase(sunk_.begin() + static_cast<std::ptrdiff_t>(i));
+      boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
       i = 0;
     } else {
       ++i;
     }
   }
-  sunk_.push_back(box);
+  boxes.push_back(box);
 }
+
+// The window box, a pixel wider all round, that holds the box `lo`..`hi`
+// under `clip_from_local`; nothing when it is off the window.
+void AddWindowBox(std::vector<glm::ivec4>& boxes, const glm::mat4& clip_from_local, glm::vec3 lo, glm::vec3 hi,
+                  glm::ivec2 window) {
+  const glm::vec4 r = glm::clamp(BoxOnScreen(clip_from_local, lo, hi).value_or(glm::vec4(-1, -1, 1, 1)), -1.0f, 1.0f);
+  if (r.x >= r.z || r.y >= r.w) return;
+  const glm::vec2 size(window);
+  const glm::ivec2 from = glm::ivec2(glm::floor((glm::vec2(r) * 0.5f + 0.5f) * size)) - 1;
+  const glm::ivec2 to = glm::ivec2(glm::ceil((glm::vec2(r.z, r.w) * 0.5f + 0.5f) * size)) + 1;
+  AddBox(boxes, glm::ivec4(from, to));
+}
+
+// x0, y0, x1, y1 to x, y, width, height.
+void ToScissors(std::vector<glm::ivec4>& boxes) {
+  for (glm::ivec4& r : boxes) r = glm::ivec4(r.x, r.y, r.z - r.x, r.w - r.y);
+}
+
+}  // namespace
 
 void Renderer::StackFloor(int width, int height) {
   far_plane_.reset();
@@ -56,19 +82,22 @@ void Renderer::StackFloor(int width, int height) {
     for (GLsizei k = 0; k < item.instances; ++k) {
       const glm::mat4 world = WorldOf(item.first_instance + static_cast<size_t>(k));
       if (!InFrontOfPlane(far_world, lo, hi, world)) return;
-      if (InFrontOfPlane(near_world, lo, hi, world)) continue;
-      const glm::vec4 r = glm::clamp(BoxOnScreen(projection_ * view_ * world, lo, hi).value_or(glm::vec4(-1, -1, 1, 1)),
-                                     -1.0f, 1.0f);
-      if (r.x >= r.z || r.y >= r.w) continue;  // off the screen
-      const glm::vec2 size(width, height);
-      const glm::ivec2 from = glm::ivec2(glm::floor((glm::vec2(r) * 0.5f + 0.5f) * size)) - 1;
-      const glm::ivec2 to = glm::ivec2(glm::ceil((glm::vec2(r.z, r.w) * 0.5f + 0.5f) * size)) + 1;
-      AddSunk(glm::ivec4(from, to));
+      if (!InFrontOfPlane(near_world, lo, hi, world))
+        AddWindowBox(sunk_, projection_ * view_ * world, lo, hi, glm::ivec2(width, height));
     }
   }
-  for (glm::ivec4& r : sunk_) r = glm::ivec4(r.x, r.y, r.z - r.x, r.w - r.y);
-  if (!sunk_.empty() && !has_stencil_) return;
+  if (!has_stencil_) return;
   const glm::mat4 clip_from_world = projection_ * view_;
+  // Sprites reaching below the near plane.
+  under_sprites_.clear();
+  const glm::vec3 up = glm::normalize(glm::cross(glm::vec3(near_world[0]), glm::vec3(near_world[1])));
+  for (const glm::vec4& s : sprite_spheres_) {
+    const glm::vec3 centre(s);
+    if (glm::dot(up, centre - glm::vec3(near_world[3])) < s.w)
+      AddWindowBox(under_sprites_, clip_from_world, centre - s.w, centre + s.w, glm::ivec2(width, height));
+  }
+  ToScissors(sunk_);
+  ToScissors(under_sprites_);
   const glm::vec2 texels = f.uv_scale * glm::vec2(textures_.Size(f.library, fm));
   far_plane_ = FarPlane{near < far ? near : near - 1,
                         texture,
@@ -79,6 +108,27 @@ void Renderer::StackFloor(int width, int height) {
                         !CoversView(far_world, clip_from_world),
                         CoversView(near_world, clip_from_world)};
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(far));
+}
+
+void Renderer::DrawFloorFirst() {
+  // Nothing is drawn before it, so it needs neither the depth nor the
+  // stencil test, and the rasteriser can work on it while the solid
+  // objects' vertices are shaded.
+  current_program_ = nullptr;
+  glDisable(GL_DEPTH_TEST);
+  const Item& near = items_[far_plane_->near_item];
+  DrawFloor(near, near.material->blending == Blending::Additive ? MeshOutput::AddedOverFar : MeshOutput::BlendedOverFar);
+  glEnable(GL_DEPTH_TEST);
+  glFlush();
+}
+
+void Renderer::FloorDepthUnderSprites() {
+  // Where the floor shows, the near plane's depth, as if it had been drawn
+  // with it, so that it hides what of those sprites lies below it.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glStencilFunc(GL_EQUAL, 0, 0xff);
+  DrawItem(items_[far_plane_->near_item], MeshOutput::Plain, Blending::Opaque, under_sprites_);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void Renderer::DrawFloor(const Item& near, MeshOutput output) {

@@ -197,6 +197,14 @@ TEST(RenderTest, FloorInOnePassLooksTheSame) {
   EXPECT_FALSE(Running().GetRenderer().DrewStackedFloor());
   rock.SetPosition(at);
 
+  // A sprite half below the grid, beside the camera: the grid hides its
+  // lower half.
+  auto& sprite = *game.arena->scene->AddNewChild<SpriteNode>("below the grid");
+  sprite.SetPosition(cam.x + 1, -1.5f, cam.z);
+  sprite.width = sprite.height = 2;
+  ExpectFloorSameInOnePass();
+  sprite.visible = false;
+
   // Drawn far back from the ships, the camera sees past the star field's
   // edge.
   const Vector4 offset = game.battle.scene.camera->Position();
