@@ -21,8 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "programs/program.h"
 
@@ -64,6 +64,18 @@ void Measure(Size size) {
   options.height = size.height;
   zv::Program program(options);
   program.Window().Show();
+  // A busy virtual display may take a while to give the window its size;
+  // figures for a smaller drawable would mean nothing.
+  int width = 0, height = 0;
+  for (const double shown = Seconds(); Seconds() - shown < 5.0; SDL_Delay(10)) {
+    SDL_PumpEvents();
+    program.Window().Size(width, height);
+    if (width == size.width && height == size.height) break;
+  }
+  if (width != size.width || height != size.height) {
+    std::fprintf(stderr, "bench_render: the window is %dx%d, not %dx%d\n", width, height, size.width, size.height);
+    std::exit(1);
+  }
   program.Draw();
   program.Present();
   glFinish();
@@ -124,17 +136,24 @@ void Measure(Size size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<Size> sizes;
+  if (argc == 1) {
+    // Each size in a program of its own, as the game runs: a second window
+    // in the same process would see the first one's closing.
+    std::printf("load average %s at the start\n", LoadAverage().c_str());
+    std::fflush(stdout);
+    const std::string self = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' ";
+    int status = 0;
+    for (const char* size : {"1280x720", "1920x1080"})
+      if (std::system((self + size).c_str()) != 0) status = 1;
+    return status;
+  }
   for (int i = 1; i < argc; ++i) {
     Size s{};
     if (std::sscanf(argv[i], "%dx%d", &s.width, &s.height) != 2 || s.width <= 0 || s.height <= 0) {
       std::fprintf(stderr, "usage: bench_render [WIDTHxHEIGHT ...]\n");
       return 2;
     }
-    sizes.push_back(s);
+    Measure(s);
   }
-  if (sizes.empty()) sizes = {{1280, 720}, {1920, 1080}};
-  std::printf("load average %s at the start\n", LoadAverage().c_str());
-  for (const Size& s : sizes) Measure(s);
   return 0;
 }
