@@ -196,7 +196,8 @@ void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
   for (size_t i = 0; i < lights_.count && m.shininess > 0; ++i)
     specular = specular || glm::any(glm::notEqual(lights_.specular[i] * Rgb(m.specular), glm::vec3(0)));
   MeshVariant& v = Variant({texture ? static_cast<int>(m.mode) : kNoTexture, output, grid,
-                            over_far && far_plane_->far_edge, specular});
+                            over_far && far_plane_->far_edge, specular,
+                            fog_.colour[0] == 0 && fog_.colour[1] == 0 && fog_.colour[2] == 0});
   const GlProgram& p = *v.program;
   if (&p != current_program_) {
     current_program_ = &p;

@@ -31,8 +31,12 @@ float FogShare(float depth) { return uFog.z == 0.0 ? 1.0 : (uFog.y - depth) / (u
 )";
 
 constexpr const char* kFog = R"(
+#if BLACK_FOG
+vec4 Fog(vec4 c, float share) { return vec4(c.rgb * clamp(share, 0.0, 1.0), c.a); }
+#else
 uniform vec3 uFogColour;
 vec4 Fog(vec4 c, float share) { return vec4(mix(uFogColour, c.rgb, clamp(share, 0.0, 1.0)), c.a); }
+#endif
 )";
 
 std::string Float(double v) {
@@ -176,7 +180,8 @@ void main() {
 std::string MeshFragmentShader(const MeshShading& shading) {
   const LineGrid* grid = shading.texture_mode == kNoTexture ? nullptr : shading.grid;
   return std::string(kVersion) + "#define TEX_MODE " + std::to_string(shading.texture_mode) + "\n#define LINE_GRID " +
-         (grid ? "1" : "0") + "\n#define FAR_EDGE " + (shading.far_edge ? "1" : "0") + "\n" +
+         (grid ? "1" : "0") + "\n#define FAR_EDGE " + (shading.far_edge ? "1" : "0") + "\n#define BLACK_FOG " +
+         (shading.black_fog ? "1" : "0") + "\n" +
          OutputDefines(shading.output) + kTexEnv + kFog + (grid ? LineGridSource(*grid) : "") + R"(
 in vec4 vColour;
 in vec2 vUV;
@@ -247,7 +252,7 @@ void main() {
 }
 
 std::string SpriteFragmentShader() {
-  return std::string(kVersion) + kTexEnv + kFog + R"(
+  return std::string(kVersion) + "#define BLACK_FOG 0\n" + kTexEnv + kFog + R"(
 const int kLayers = 16;
 in vec2 vUV;
 in float vAlpha;

@@ -31,6 +31,8 @@ struct MeshShading {
   bool far_edge = false;
   // Some light's specular colour meets the material's: highlights are lit.
   bool specular = true;
+  // The fog is black: it only darkens.
+  bool black_fog = false;
   auto operator<=>(const MeshShading&) const = default;
 };
 
