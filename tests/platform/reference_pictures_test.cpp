@@ -1,9 +1,11 @@
 // The renderer's pictures of three fixed scenes (the start screen, a fight,
 // the fight seen from far above) compared with reference pictures of the
-// same scenes kept in docs/reference-pictures. The scenes are made with
-// frames of fixed length from a fresh start, so the game draws the same
-// arena in every run; each capture is also written to pictures/ in the
-// working folder for a person to look at.
+// same scenes in docs/reference-pictures (*-before.png), drawn by the
+// renderer that still looked the floor grid and the star field up in their
+// mipmapped textures. The scenes are made with frames of fixed length from
+// a fresh start, so the game draws the same arena in every run; each
+// capture is also written to pictures/ in the working folder for a person
+// to look at (docs/reference-pictures/*-after.png are those).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,11 +24,18 @@ namespace zv {
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
-// The tolerance: a mean difference of at most one step per channel, and at
-// most one pixel in a thousand with a channel more than 24 steps away.
-constexpr double kMeanBound = 1.0;
-constexpr int kPixelBound = 24;
-constexpr double kShareAbove = 0.001;
+// The tolerance, in steps of 1/255 of a channel: a mean difference of at
+// most half a step, and at most one pixel in 2000 with a channel more than
+// 8 steps away. The renderer the references come from drew these scenes
+// the same in every run. The grid worked out in the shader (line_grid.h)
+// differs from its texture by under a fifth of a step on average, with a
+// handful of pixels of a picture more than 8 steps off: single pixels on a
+// line where a 2x2 block sits on a mipmap level's border. The margin leaves room for
+// another processor's rounding; a grid drawn a mipmap level off, a missing
+// grid or star field exceed both bounds many times over.
+constexpr double kMeanBound = 0.5;
+constexpr int kPixelBound = 8;
+constexpr double kShareAbove = 0.0005;
 
 // The program's loop at 60 frames a second, without its clock: the menu poll
 // every sixth frame and the respawn every 180th, as their intervals say.
@@ -51,7 +60,7 @@ const Scene kScenes[] = {
        game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
        RunSeconds(game, 6);
      }},
-    {"zoomed-out", [](Game& game) { game.battle.scene.camera->SetPosition(10, 60, 30); }},
+    {"zoomed-out", [](Game& game) { game.battle.scene.camera->SetPosition(20, 150, 70); }},
 };
 
 // The reference picture as top-down RGB rows, like a capture.
@@ -92,9 +101,6 @@ TEST(ReferencePicturesTest, FixedScenesLookAsInTheReferences) {
     const Capture reference = ReadReference(std::filesystem::path(ZORVANE_REFERENCE_PICTURES) / reference_file);
     ASSERT_TRUE(reference.width == kWidth && reference.height == kHeight) << "cannot read " << reference_file;
     const PictureDifference d = Compare(reference, now);
-    std::printf("DIAG %s mean %.4f", scene.name, d.mean);
-    for (int b : {0, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64}) std::printf(" >%d:%.5f", b, d.ShareAbove(b));
-    { int mx = 0; for (int i = 0; i < 256; ++i) if (d.pixels_at[i]) mx = i; std::printf(" max %d\n", mx); }
     EXPECT_LE(d.mean, kMeanBound) << "this run's picture is " << written;
     EXPECT_LE(d.ShareAbove(kPixelBound), kShareAbove) << "this run's picture is " << written;
   }
