@@ -186,18 +186,21 @@ void Renderer::SetFrameUniforms(const GlProgram& p) const {
 
 glm::mat4 Renderer::WorldOf(size_t instance) const { return glm::make_mat4(instances_[instance].world); }
 
+bool Renderer::Highlights(const Material& m) const {
+  if (m.shininess <= 0) return false;
+  for (size_t i = 0; i < lights_.count; ++i)
+    if (glm::any(glm::notEqual(lights_.specular[i] * Rgb(m.specular), glm::vec3(0)))) return true;
+  return false;
+}
+
 void Renderer::DrawItem(const Item& item, MeshOutput output, Blending blending,
                         std::span<const glm::ivec4> scissors) {
   const Material& m = item.material ? *item.material : untextured_;
   const GLuint texture = item.material ? textures_.Texture(item.library, m) : 0;
   const LineGrid* grid = texture && allow_line_grids_ ? textures_.Grid(item.library, m) : nullptr;
   const bool over_far = output == MeshOutput::AddedOverFar || output == MeshOutput::BlendedOverFar;
-  bool specular = false;
-  for (size_t i = 0; i < lights_.count && m.shininess > 0; ++i)
-    specular = specular || glm::any(glm::notEqual(lights_.specular[i] * Rgb(m.specular), glm::vec3(0)));
   MeshVariant& v = Variant({texture ? static_cast<int>(m.mode) : kNoTexture, output, grid,
-                            over_far && far_plane_->far_edge, specular,
-                            fog_.colour[0] == 0 && fog_.colour[1] == 0 && fog_.colour[2] == 0});
+                            over_far && far_plane_->far_edge, Highlights(m), fog_.Black()});
   const GlProgram& p = *v.program;
   if (&p != current_program_) {
     current_program_ = &p;
@@ -329,8 +332,9 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
                   instances_.data());
 
   glActiveTexture(GL_TEXTURE0);
-  if (far_plane_) {
-    DrawFloorFirst();
+  if (far_plane_) DrawFloorFirst();
+  // The solid objects mark their pixels for what goes over the floor after them.
+  if (far_plane_ && (!sunk_.empty() || !under_sprites_.empty())) {
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   }

@@ -90,10 +90,10 @@ class Renderer {
     // holds for the whole window.
     std::optional<glm::ivec4> minified;
     bool far_edge;     // the far plane ends within the view
-    bool covers_view;  // the near plane fills the view: with the solid objects, that pass draws every pixel
+    bool covers_view;  // the near plane fills the view: the pass draws every pixel
   };
-  // The mesh program of one texture mode and output, compiled on first use;
-  // `frame` is the frame whose view, lights and fog it holds.
+  // The mesh program of one shading, compiled on first use; `frame` is the
+  // frame whose view, lights and fog it holds.
   struct MeshVariant {
     std::unique_ptr<GlProgram> program;
     Uniforms u{};
@@ -112,8 +112,9 @@ class Renderer {
   glm::mat4 WorldOf(size_t instance) const;
   void StackFloor(int width, int height);
   void DrawFloorFirst();
-  void DrawFloor(const Item& near, MeshOutput output);
   void FloorDepthUnderSprites();
+  // Whether some light's specular colour meets the material's.
+  bool Highlights(const Material& m) const;
   void SetFrameUniforms(const GlProgram& p) const;
   // Draws once, or once within each of `scissors` (x, y, width, height).
   void DrawItem(const Item& item, MeshOutput output, Blending blending, std::span<const glm::ivec4> scissors = {});

@@ -113,11 +113,30 @@ void Renderer::StackFloor(int width, int height) {
 void Renderer::DrawFloorFirst() {
   // Nothing is drawn before it, so it needs neither the depth nor the
   // stencil test, and the rasteriser can work on it while the solid
-  // objects' vertices are shaded.
+  // objects' vertices are shaded. The far plane's picture is sampled at
+  // full size around the rectangle where pixels may minify it (the rows
+  // below and above it, the columns beside it), with its mipmaps within.
   current_program_ = nullptr;
   glDisable(GL_DEPTH_TEST);
   const Item& near = items_[far_plane_->near_item];
-  DrawFloor(near, near.material->blending == Blending::Additive ? MeshOutput::AddedOverFar : MeshOutput::BlendedOverFar);
+  const MeshOutput output =
+      near.material->blending == Blending::Additive ? MeshOutput::AddedOverFar : MeshOutput::BlendedOverFar;
+  const std::optional<glm::ivec4>& m = far_plane_->minified;
+  far_sampler_ = full_size_sampler_;
+  if (!m) {
+    DrawItem(near, output, Blending::Opaque);
+  } else {
+    const glm::ivec2 size = viewport_;
+    const int top = m->y + m->w, right = m->x + m->z;
+    full_size_rects_.clear();
+    if (m->y > 0) full_size_rects_.emplace_back(0, 0, size.x, m->y);
+    if (top < size.y) full_size_rects_.emplace_back(0, top, size.x, size.y - top);
+    if (m->x > 0) full_size_rects_.emplace_back(0, m->y, m->x, m->w);
+    if (right < size.x) full_size_rects_.emplace_back(right, m->y, size.x - right, m->w);
+    if (!full_size_rects_.empty()) DrawItem(near, output, Blending::Opaque, full_size_rects_);
+    far_sampler_ = 0;
+    DrawItem(near, output, Blending::Opaque, std::span(&*m, 1));
+  }
   glEnable(GL_DEPTH_TEST);
   glFlush();
 }
@@ -129,28 +148,6 @@ void Renderer::FloorDepthUnderSprites() {
   glStencilFunc(GL_EQUAL, 0, 0xff);
   DrawItem(items_[far_plane_->near_item], MeshOutput::Plain, Blending::Opaque, under_sprites_);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
-void Renderer::DrawFloor(const Item& near, MeshOutput output) {
-  // The far plane's picture at full size around the rectangle where pixels
-  // may minify it (the rows below and above, the columns beside it), with
-  // its mipmaps within.
-  const std::optional<glm::ivec4>& m = far_plane_->minified;
-  const glm::ivec2 size = viewport_;
-  far_sampler_ = full_size_sampler_;
-  if (!m) {
-    DrawItem(near, output, Blending::Opaque);
-    return;
-  }
-  full_size_rects_.clear();
-  const int top = m->y + m->w, right = m->x + m->z;
-  if (m->y > 0) full_size_rects_.emplace_back(0, 0, size.x, m->y);
-  if (top < size.y) full_size_rects_.emplace_back(0, top, size.x, size.y - top);
-  if (m->x > 0) full_size_rects_.emplace_back(0, m->y, m->x, m->w);
-  if (right < size.x) full_size_rects_.emplace_back(right, m->y, size.x - right, m->w);
-  if (!full_size_rects_.empty()) DrawItem(near, output, Blending::Opaque, full_size_rects_);
-  far_sampler_ = 0;
-  DrawItem(near, output, Blending::Opaque, std::span(&*m, 1));
 }
 
 }  // namespace zv

@@ -18,6 +18,8 @@ struct FogState {
   float start = 0, end = 1;
   bool on = false;
   Colour colour{0, 0, 0, 1};
+  // Whether it only darkens.
+  bool Black() const { return colour[0] == 0 && colour[1] == 0 && colour[2] == 0; }
 };
 
 class SpriteBatch {
