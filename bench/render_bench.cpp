@@ -73,7 +73,8 @@ void Measure(Size size) {
     if (width == size.width && height == size.height) break;
   }
   if (width != size.width || height != size.height) {
-    std::fprintf(stderr, "bench_render: the window is %dx%d, not %dx%d\n", width, height, size.width, size.height);
+    std::fprintf(stderr, "bench_render: the window is %dx%d, not %dx%d\n", width, height, size.width,
+                 size.height);
     std::exit(1);
   }
   program.Draw();
@@ -124,12 +125,13 @@ void Measure(Size size) {
   while (Seconds() - busy_start < 5.0) program.Turn(false);
   const double busy_fps = double(program.FramesDrawn() - frames_before) / (Seconds() - busy_start);
 
-  std::printf("%dx%d: busy arena %.1f fps, drawing alone %.1f fps, bare clear-and-swap %.1f fps, "
-              "busy/bare %.3f, renderer CPU %.2f ms per frame, all threads' CPU %.1f ms per frame drawn alone "
-              "(%d sprites, %d draw calls), start-up to first frame %.3f s\n",
-              size.width, size.height, busy_fps, draw_fps, bare_fps, busy_fps / bare_fps,
-              renderer_cpu / double(drawn) * 1e3, process_cpu / double(drawn) * 1e3, sprites, draw_calls,
-              first_frame);
+  std::printf(
+      "%dx%d: busy arena %.1f fps, drawing alone %.1f fps, bare clear-and-swap %.1f fps, "
+      "busy/bare %.3f, renderer CPU %.2f ms per frame, all threads' CPU %.1f ms per frame drawn alone "
+      "(%d sprites, %d draw calls), start-up to first frame %.3f s\n",
+      size.width, size.height, busy_fps, draw_fps, bare_fps, busy_fps / bare_fps,
+      renderer_cpu / double(drawn) * 1e3, process_cpu / double(drawn) * 1e3, sprites, draw_calls,
+      first_frame);
   std::fflush(stdout);
 }
 

@@ -56,7 +56,8 @@ bool BoxOutsideView(const glm::mat4& clip_from_local, glm::vec3 lo, glm::vec3 hi
                                                     (corner & 4) ? hi.z : lo.z, 1);
     for (int axis = 0; axis < 3; ++axis) {
       all_beyond[static_cast<size_t>(axis * 2)] = all_beyond[static_cast<size_t>(axis * 2)] && c[axis] < -c.w;
-      all_beyond[static_cast<size_t>(axis * 2 + 1)] = all_beyond[static_cast<size_t>(axis * 2 + 1)] && c[axis] > c.w;
+      all_beyond[static_cast<size_t>(axis * 2 + 1)] =
+          all_beyond[static_cast<size_t>(axis * 2 + 1)] && c[axis] > c.w;
     }
   }
   return std::find(all_beyond.begin(), all_beyond.end(), true) != all_beyond.end();

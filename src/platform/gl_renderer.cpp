@@ -133,8 +133,8 @@ void Renderer::Collect(const Node& node) {
       sprites_.Add(sprite);
       const Vector4 p = sprite.AbsolutePosition();
       const Vector4& scale = sprite.Scale();
-      sprite_spheres_.emplace_back(p.x, p.y, p.z,
-                                   0.5f * glm::length(glm::vec2(sprite.width * scale.x, sprite.height * scale.y)));
+      sprite_spheres_.emplace_back(
+          p.x, p.y, p.z, 0.5f * glm::length(glm::vec2(sprite.width * scale.x, sprite.height * scale.y)));
       break;
     }
     case NodeKind::HudSprite:
@@ -156,8 +156,7 @@ void Renderer::Collect(const Node& node) {
 Renderer::MeshVariant& Renderer::Variant(const MeshShading& shading) {
   MeshVariant& v = variants_[shading];
   if (!v.program) {
-    v.program =
-        std::make_unique<GlProgram>("mesh", MeshVertexShader(shading), MeshFragmentShader(shading));
+    v.program = std::make_unique<GlProgram>("mesh", MeshVertexShader(shading), MeshFragmentShader(shading));
     const GlProgram& p = *v.program;
     v.u = {p.Uniform("uAmbient"),   p.Uniform("uDiffuse"),  p.Uniform("uEmission"), p.Uniform("uSpecular"),
            p.Uniform("uShininess"), p.Uniform("uEnvColour"), p.Uniform("uUVScale"), p.Uniform("uMeshOffset")};

@@ -20,7 +20,8 @@ void AddBox(std::vector<glm::ivec4>& boxes, glm::ivec4 box) {
   for (size_t i = 0; i < boxes.size();) {
     const glm::ivec4& r = boxes[i];
     if (r.x <= box.z && box.x <= r.z && r.y <= box.w && box.y <= r.w) {
-      box = glm::ivec4(glm::min(glm::ivec2(box), glm::ivec2(r)), glm::max(glm::ivec2(box.z, box.w), glm::ivec2(r.z, r.w)));
+      box = glm::ivec4(glm::min(glm::ivec2(box), glm::ivec2(r)),
+                       glm::max(glm::ivec2(box.z, box.w), glm::ivec2(r.z, r.w)));
       boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
       i = 0;
     } else {
@@ -32,9 +33,10 @@ void AddBox(std::vector<glm::ivec4>& boxes, glm::ivec4 box) {
 
 // The window box, a pixel wider all round, that holds the box `lo`..`hi`
 // under `clip_from_local`; nothing when it is off the window.
-void AddWindowBox(std::vector<glm::ivec4>& boxes, const glm::mat4& clip_from_local, glm::vec3 lo, glm::vec3 hi,
-                  glm::ivec2 window) {
-  const glm::vec4 r = glm::clamp(BoxOnScreen(clip_from_local, lo, hi).value_or(glm::vec4(-1, -1, 1, 1)), -1.0f, 1.0f);
+void AddWindowBox(std::vector<glm::ivec4>& boxes, const glm::mat4& clip_from_local, glm::vec3 lo,
+                  glm::vec3 hi, glm::ivec2 window) {
+  const glm::vec4 r =
+      glm::clamp(BoxOnScreen(clip_from_local, lo, hi).value_or(glm::vec4(-1, -1, 1, 1)), -1.0f, 1.0f);
   if (r.x >= r.z || r.y >= r.w) return;
   const glm::vec2 size(window);
   const glm::ivec2 from = glm::ivec2(glm::floor((glm::vec2(r) * 0.5f + 0.5f) * size)) - 1;
@@ -60,7 +62,8 @@ void Renderer::StackFloor(int width, int height) {
     if (!m) return;
     (IsBlended(m->blending) ? near : far) = i;
   }
-  if (near == kNone || far == kNone || !items_[near].depth_write || items_[far].material->blending != Blending::Opaque)
+  if (near == kNone || far == kNone || !items_[near].depth_write ||
+      items_[far].material->blending != Blending::Opaque)
     return;
   // The far plane's colour must be its texel's, whatever the light.
   const Item& f = items_[far];
@@ -99,14 +102,15 @@ void Renderer::StackFloor(int width, int height) {
   ToScissors(sunk_);
   ToScissors(under_sprites_);
   const glm::vec2 texels = f.uv_scale * glm::vec2(textures_.Size(f.library, fm));
-  far_plane_ = FarPlane{near < far ? near : near - 1,
-                        texture,
-                        f.uv_scale,
-                        fm.mode == TextureMode::Replace ? 1.0f : fm.diffuse[3],
-                        *stack,
-                        FarMinifiedRect(*stack, near_world, clip_from_world, glm::ivec2(width, height), texels),
-                        !CoversView(far_world, clip_from_world),
-                        CoversView(near_world, clip_from_world)};
+  far_plane_ =
+      FarPlane{near < far ? near : near - 1,
+               texture,
+               f.uv_scale,
+               fm.mode == TextureMode::Replace ? 1.0f : fm.diffuse[3],
+               *stack,
+               FarMinifiedRect(*stack, near_world, clip_from_world, glm::ivec2(width, height), texels),
+               !CoversView(far_world, clip_from_world),
+               CoversView(near_world, clip_from_world)};
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(far));
 }
 

@@ -64,38 +64,49 @@ std::string Vec(std::initializer_list<double> v) {
 std::string LineGridSource(const LineGrid& g) {
   const auto step = [](const LineFamily& f) { return f.spacing ? 1.0 / f.spacing : 0.0; };
   const auto start = [](const LineFamily& f) { return f.spacing ? double(f.first) / f.spacing : 0.0; };
+  const auto colour = [](const std::array<uint8_t, 4>& c) {
+    return Vec({c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, c[3] / 255.0});
+  };
+  // One family has ceil((x - first) / spacing) lines before x, up to a
+  // constant; a family without lines on either axis is left out.
   std::string count;
   for (size_t i = 0; i < g.columns.size(); ++i) {
     if (!g.columns[i].spacing && !g.rows[i].spacing) continue;
-    // One family has ceil((x - first) / spacing) lines before x, up to a constant.
-    count += "  {\n    vec2 a = x * " + Vec({step(g.columns[i]), step(g.rows[i])}) + " - " +
-             Vec({start(g.columns[i]), start(g.rows[i])}) + ", d = span * " +
-             Vec({step(g.columns[i]), step(g.rows[i])}) + ";\n" +
-             "    n0 += ceil(a);\n    n1 += ceil(a + d);\n    n2 += ceil(a + 2.0 * d);\n  }\n";
+    const std::string steps = Vec({step(g.columns[i]), step(g.rows[i])});
+    count += "  {\n    vec2 a = x * " + steps + " - " + Vec({start(g.columns[i]), start(g.rows[i])}) +
+             ", d = span * " + steps + ";\n    n0 += ceil(a);\n    n1 += ceil(a + d);\n" +
+             "    n2 += ceil(a + 2.0 * d);\n  }\n";
   }
-  const auto colour = [](const std::array<uint8_t, 4>& c) { return Vec({c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, c[3] / 255.0}); };
-  const int top_level = static_cast<int>(std::log2(std::max(g.width, g.height)));
-  return "const vec2 kGridSize = " + Vec({double(g.width), double(g.height)}) + ";\n" + R"(
-vec4 GridTexel(vec2 uv) {
+  const std::string top_level = std::to_string(static_cast<int>(std::log2(std::max(g.width, g.height))));
+  const std::string clamp_span =
+      g.width == g.height ? "" : "  span = min(span, kGridSize);\n  per = max(per, 1.0 / kGridSize);\n";
+  return "const vec2 kGridSize = " + Vec({double(g.width), double(g.height)}) + ";\n" +
+         "const vec4 kGridBackground = " + colour(g.background) + ", kGridLine = " + colour(g.line) + ";\n" +
+         R"(vec4 GridTexel(vec2 uv) {
   vec2 p = uv * kGridSize;
   vec2 dx = dFdx(p), dy = dFdy(p);
   float rho2 = max(dot(dx, dx), dot(dy, dy));
   // round(log2(rho)) is floor((floor(log2(rho2)) + 1) / 2), read off the exponent.
-  int level = clamp(((floatBitsToInt(rho2) >> 23) - 126) >> 1, 0, )" + std::to_string(top_level) + R"();
+  int level = clamp(((floatBitsToInt(rho2) >> 23) - 126) >> 1, 0, )" +
+         top_level + R"();
   vec2 span = vec2(intBitsToFloat((level + 127) << 23));  // picture texels per texel of the level
   vec2 per = vec2(intBitsToFloat((127 - level) << 23));   // 1 / span
-)" + (g.width == g.height ? "" : "  span = min(span, kGridSize);\n  per = max(per, 1.0 / kGridSize);\n") + R"(
-  vec2 s = p * per - 0.5;
+)" + clamp_span +
+         R"(  vec2 s = p * per - 0.5;
   vec2 k = floor(s);
   vec2 t = s - k;
   // Line texels before x, x + span and x + 2 span.
   vec2 x = k * span, n0 = vec2(0.0), n1 = vec2(0.0), n2 = vec2(0.0);
-)" + count + R"(
-  vec2 share = mix(n1 - n0, n2 - n1, t) * per;
+)" + count +
+         R"(  vec2 share = mix(n1 - n0, n2 - n1, t) * per;
   // A texel is a line texel when its column or its row is.
-  return mix()" + colour(g.background) + ", " + colour(g.line) + R"(, 1.0 - (1.0 - share.x) * (1.0 - share.y));
+  return mix(kGridBackground, kGridLine, 1.0 - (1.0 - share.x) * (1.0 - share.y));
 }
 )";
+}
+
+std::string Define(const char* name, bool on) {
+  return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
 }
 
 std::string OutputDefines(MeshOutput output) {
@@ -107,8 +118,8 @@ std::string OutputDefines(MeshOutput output) {
 
 std::string MeshVertexShader(const MeshShading& shading) {
   // Lighting per vertex, as the fixed-function pipeline does it.
-  return std::string(kVersion) + OutputDefines(shading.output) + "#define SPECULAR " +
-         (shading.specular ? "1" : "0") + "\n" + kFogShare + R"(
+  return std::string(kVersion) + OutputDefines(shading.output) + Define("SPECULAR", shading.specular) +
+         kFogShare + R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -179,10 +190,10 @@ void main() {
 
 std::string MeshFragmentShader(const MeshShading& shading) {
   const LineGrid* grid = shading.texture_mode == kNoTexture ? nullptr : shading.grid;
-  return std::string(kVersion) + "#define TEX_MODE " + std::to_string(shading.texture_mode) + "\n#define LINE_GRID " +
-         (grid ? "1" : "0") + "\n#define FAR_EDGE " + (shading.far_edge ? "1" : "0") + "\n#define BLACK_FOG " +
-         (shading.black_fog ? "1" : "0") + "\n" +
-         OutputDefines(shading.output) + kTexEnv + kFog + (grid ? LineGridSource(*grid) : "") + R"(
+  return std::string(kVersion) + "#define TEX_MODE " + std::to_string(shading.texture_mode) + "\n" +
+         Define("LINE_GRID", grid) + Define("FAR_EDGE", shading.far_edge) +
+         Define("BLACK_FOG", shading.black_fog) + OutputDefines(shading.output) + kTexEnv + kFog +
+         (grid ? LineGridSource(*grid) : "") + R"(
 in vec4 vColour;
 in vec2 vUV;
 in float vFog;
@@ -252,7 +263,7 @@ void main() {
 }
 
 std::string SpriteFragmentShader() {
-  return std::string(kVersion) + "#define BLACK_FOG 0\n" + kTexEnv + kFog + R"(
+  return std::string(kVersion) + Define("BLACK_FOG", false) + kTexEnv + kFog + R"(
 const int kLayers = 16;
 in vec2 vUV;
 in float vAlpha;

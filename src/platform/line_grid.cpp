@@ -8,7 +8,9 @@ namespace {
 
 using Rgba = std::array<uint8_t, 4>;
 
-bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool PowerOfTwo(int n) {
+  return n > 0 && (n & (n - 1)) == 0;
+}
 
 Rgba At(const Picture& p, int x, int y) {
   Rgba c;

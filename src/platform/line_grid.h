@@ -24,7 +24,7 @@ struct LineFamily {
 };
 
 struct LineGrid {
-  int width = 0, height = 0;  // texels, both powers of two
+  int width = 0, height = 0;                    // texels, both powers of two
   std::array<uint8_t, 4> line{}, background{};  // RGBA
   // Each axis's line texels are the union of two disjoint families.
   std::array<LineFamily, 2> columns, rows;

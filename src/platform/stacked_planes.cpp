@@ -26,9 +26,12 @@ glm::vec3 Unproject(const glm::mat4& world_from_clip, glm::vec3 ndc) {
 // Where the ray through a point of normalised device coordinates meets the
 // plane, in the plane's local coordinates (z = 0 on it), between the near
 // and far clip planes; empty where it does not.
-std::optional<glm::vec2> OnPlane(const glm::mat4& local_from_world, const glm::mat4& world_from_clip, glm::vec2 ndc) {
-  const glm::vec3 a = glm::vec3(local_from_world * glm::vec4(Unproject(world_from_clip, glm::vec3(ndc, -1)), 1));
-  const glm::vec3 b = glm::vec3(local_from_world * glm::vec4(Unproject(world_from_clip, glm::vec3(ndc, 1)), 1));
+std::optional<glm::vec2> OnPlane(const glm::mat4& local_from_world, const glm::mat4& world_from_clip,
+                                 glm::vec2 ndc) {
+  const glm::vec3 a =
+      glm::vec3(local_from_world * glm::vec4(Unproject(world_from_clip, glm::vec3(ndc, -1)), 1));
+  const glm::vec3 b =
+      glm::vec3(local_from_world * glm::vec4(Unproject(world_from_clip, glm::vec3(ndc, 1)), 1));
   if ((a.z > 0) == (b.z > 0) || a.z == b.z) return std::nullopt;
   const float t = a.z / (a.z - b.z);
   return glm::vec2(a + (b - a) * t);
@@ -60,7 +63,8 @@ std::optional<StackedPlanes> StackPlanes(const glm::mat4& near_world, const glm:
 
 bool CoversView(const glm::mat4& plane_world, const glm::mat4& clip_from_world) {
   // What the plane covers of the view is convex, so its corners decide.
-  const glm::mat4 local_from_world = glm::inverse(plane_world), world_from_clip = glm::inverse(clip_from_world);
+  const glm::mat4 local_from_world = glm::inverse(plane_world),
+                  world_from_clip = glm::inverse(clip_from_world);
   for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
     const std::optional<glm::vec2> at = OnPlane(local_from_world, world_from_clip, corner);
     if (!at || std::abs(at->x) > 0.5f || std::abs(at->y) > 0.5f) return false;
@@ -69,12 +73,15 @@ bool CoversView(const glm::mat4& plane_world, const glm::mat4& clip_from_world) 
 }
 
 std::optional<glm::ivec4> FarMinifiedRect(const StackedPlanes& stack, const glm::mat4& near_world,
-                                          const glm::mat4& clip_from_world, glm::ivec2 window, glm::vec2 texels) {
-  const glm::mat4 local_from_world = glm::inverse(near_world), world_from_clip = glm::inverse(clip_from_world);
+                                          const glm::mat4& clip_from_world, glm::ivec2 window,
+                                          glm::vec2 texels) {
+  const glm::mat4 local_from_world = glm::inverse(near_world),
+                  world_from_clip = glm::inverse(clip_from_world);
   const glm::vec2 size(window);
   // A window pixel to the far plane's texels.
   const auto texel = [&](glm::vec2 pixel) -> std::optional<glm::vec2> {
-    const std::optional<glm::vec2> at = OnPlane(local_from_world, world_from_clip, pixel / size * 2.0f - 1.0f);
+    const std::optional<glm::vec2> at =
+        OnPlane(local_from_world, world_from_clip, pixel / size * 2.0f - 1.0f);
     if (!at) return std::nullopt;
     const glm::vec4 near_point = near_world * glm::vec4(*at, 0, 1);
     return (glm::vec2(stack.far_from_near * near_point) + 0.5f) * texels;

@@ -43,7 +43,8 @@ bool CoversView(const glm::mat4& plane_world, const glm::mat4& clip_from_world);
 // it a mipmapped lookup stays in the full-size picture, since it only moves
 // to the next level past 1.41 texels.
 std::optional<glm::ivec4> FarMinifiedRect(const StackedPlanes& stack, const glm::mat4& near_world,
-                                          const glm::mat4& clip_from_world, glm::ivec2 window, glm::vec2 texels);
+                                          const glm::mat4& clip_from_world, glm::ivec2 window,
+                                          glm::vec2 texels);
 
 // Whether the box `lo`..`hi`, placed by `world`, lies wholly on the front
 // side of the plane `plane_world` (which maps the unit square as above).

@@ -55,7 +55,9 @@ GLuint TextureCache::Texture(const MaterialLibrary* library, const Material& m) 
 
 bool TextureCache::Opaque(const MaterialLibrary* library, const Material& m) { return Find(library, m).opaque; }
 
-glm::ivec2 TextureCache::Size(const MaterialLibrary* library, const Material& m) { return Find(library, m).size; }
+glm::ivec2 TextureCache::Size(const MaterialLibrary* library, const Material& m) {
+  return Find(library, m).size;
+}
 
 const LineGrid* TextureCache::Grid(const MaterialLibrary* library, const Material& m) {
   const Entry& e = Find(library, m);

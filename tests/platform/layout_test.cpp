@@ -109,13 +109,13 @@ TEST(CameraViewTest, BoxesOutsideTheViewOnOneSide) {
   const glm::mat4 view = glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 100.0f);
   const glm::vec3 half(0.5f);
   const std::pair<glm::vec3, bool> cases[] = {
-      {{0, 0, -10}, false},   // straight ahead
+      {{0, 0, -10}, false},      // straight ahead
       {{10.3f, 0, -10}, false},  // reaching over the right side
-      {{12, 0, -10}, true},   // beyond the right side
-      {{0, -12, -10}, true},  // below
-      {{0, 0, 2}, true},      // behind the eye
-      {{0, 0, -101}, true},   // past the far plane
-      {{12, 12, -10}, true},  // beyond two sides at once
+      {{12, 0, -10}, true},      // beyond the right side
+      {{0, -12, -10}, true},     // below
+      {{0, 0, 2}, true},         // behind the eye
+      {{0, 0, -101}, true},      // past the far plane
+      {{12, 12, -10}, true},     // beyond two sides at once
   };
   for (const auto& [centre, outside] : cases)
     EXPECT_EQ(BoxOutsideView(view, centre - half, centre + half), outside)

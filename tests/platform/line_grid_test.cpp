@@ -26,7 +26,9 @@ TEST(LineGridTest, LinesFoundAsTwoFamiliesPerAxis) {
   const Case cases[] = {
       // The floor tile as uploaded (rows from the bottom): every 32nd column
       // and row, and the last column and the first row besides.
-      {"floor tile", Grid(128, 128, {0, 32, 64, 96, 127}, {0, 31, 63, 95, 127}), {{{0, 32}, {127, 128}}},
+      {"floor tile",
+       Grid(128, 128, {0, 32, 64, 96, 127}, {0, 31, 63, 95, 127}),
+       {{{0, 32}, {127, 128}}},
        {{{31, 32}, {0, 128}}}},
       {"columns only", Grid(8, 4, {2, 6}, {}), {{{2, 4}, {}}}, {{{}, {}}}},
       {"one line each way, not square", Grid(16, 4, {5}, {3}), {{{5, 16}, {}}}, {{{3, 4}, {}}}},

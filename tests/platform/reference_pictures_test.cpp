@@ -15,9 +15,9 @@
 #include <iterator>
 #include <vector>
 
+#include "picture_difference.h"
 #include "platform/frame_capture.h"
 #include "platform/picture.h"
-#include "picture_difference.h"
 #include "programs/program.h"
 
 namespace zv {
@@ -98,7 +98,8 @@ TEST(ReferencePicturesTest, FixedScenesLookAsInTheReferences) {
     ASSERT_TRUE(WritePng(now, written));
 
     const std::string reference_file = std::string(scene.name) + "-before.png";
-    const Capture reference = ReadReference(std::filesystem::path(ZORVANE_REFERENCE_PICTURES) / reference_file);
+    const Capture reference =
+        ReadReference(std::filesystem::path(ZORVANE_REFERENCE_PICTURES) / reference_file);
     ASSERT_TRUE(reference.width == kWidth && reference.height == kHeight) << "cannot read " << reference_file;
     const PictureDifference d = Compare(reference, now);
     EXPECT_LE(d.mean, kMeanBound) << "this run's picture is " << written;

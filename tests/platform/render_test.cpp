@@ -8,11 +8,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
+#include "picture_difference.h"
 #include "platform/camera_view.h"
 #include "platform/frame_capture.h"
 #include "platform/gl_debug.h"
 #include "programs/program.h"
-#include "picture_difference.h"
 
 namespace zv {
 namespace {
@@ -225,8 +225,8 @@ TEST(RenderTest, LineGridLooksAsItsTexture) {
   Renderer& renderer = Running().GetRenderer();
   CameraNode& camera = *game.battle.scene.camera;
   const Vector4 offset = camera.Position();
-  for (const Vector4& at : {MakePoint(2, 3, 1), MakePoint(2, 11, 1), MakePoint(10, 60, 30), MakePoint(30, 5, 30),
-                            MakePoint(1, 150, 2)}) {
+  for (const Vector4& at : {MakePoint(2, 3, 1), MakePoint(2, 11, 1), MakePoint(10, 60, 30),
+                            MakePoint(30, 5, 30), MakePoint(1, 150, 2)}) {
     camera.SetPosition(at);
     const Capture worked_out = Frame();
     renderer.AllowLineGrids(false);
