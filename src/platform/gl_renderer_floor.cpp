@@ -115,11 +115,10 @@ void Renderer::StackFloor(int width, int height) {
 }
 
 void Renderer::DrawFloorFirst() {
-  // Nothing is drawn before it, so it needs neither the depth nor the
-  // stencil test, and the rasteriser can work on it while the solid
-  // objects' vertices are shaded. The far plane's picture is sampled at
-  // full size around the rectangle where pixels may minify it (the rows
-  // below and above it, the columns beside it), with its mipmaps within.
+  // Nothing is drawn before it, so its pixels need neither the depth nor
+  // the stencil test. The far plane's picture is sampled at full size
+  // around the rectangle where pixels may minify it (the rows below and
+  // above it, the columns beside it), with its mipmaps within.
   current_program_ = nullptr;
   glDisable(GL_DEPTH_TEST);
   const Item& near = items_[far_plane_->near_item];
@@ -142,7 +141,6 @@ void Renderer::DrawFloorFirst() {
     DrawItem(near, output, Blending::Opaque, std::span(&*m, 1));
   }
   glEnable(GL_DEPTH_TEST);
-  glFlush();
 }
 
 void Renderer::FloorDepthUnderSprites() {
