@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   }
   const double start = Seconds();
   zv::ProgramOptions options;
+  options.fullscreen = false;
   options.width = std::atoi(argv[1]);
   options.height = std::atoi(argv[2]);
   zv::Program program(options);

@@ -315,6 +315,7 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   }
   sprites_.Clear();
   hud_.Clear();
+  hud_.SetScale(HudScale(width, height));
   Collect(*arena_.scene);
 
   // Meshes that serve as a master for proxies are drawn only through them.

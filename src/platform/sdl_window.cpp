@@ -10,19 +10,25 @@ namespace zv {
 SdlVideo::SdlVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() + ")");
+  // Without a display SDL falls back to drivers that draw nowhere; the game
+  // would run unseen. Only a driver the user asked for by name is taken.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw NoDisplayError("no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
+  }
 }
 
 SdlVideo::~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 
-SdlWindow::SdlWindow(const WindowOptions& options) : title_(options.title) {
-  width_ = options.width;
-  height_ = options.height;
-  if (width_ <= 0 || height_ <= 0) {
-    SDL_Rect screen;
-    if (SDL_GetDisplayBounds(0, &screen) != 0) throw NoDisplayError(std::string("no screen: ") + SDL_GetError());
-    width_ = screen.w;
-    height_ = screen.h;
-  }
+SdlWindow::SdlWindow(const WindowOptions& options)
+    : fullscreen_(options.fullscreen),
+      windowed_width_(options.width),
+      windowed_height_(options.height),
+      title_(options.title) {
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(0, &screen) != 0) throw NoDisplayError(std::string("no screen: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -31,9 +37,8 @@ SdlWindow::SdlWindow(const WindowOptions& options) : title_(options.title) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // lets the renderer draw the floor in one pass
 
-  // Placed and sized by hand: no window manager needs to maximise it.
-  window_ = SDL_CreateWindow(title_.c_str(), 0, 0, width_, height_,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(title_.c_str(), 0, 0, screen.w, screen.h,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
@@ -41,7 +46,7 @@ SdlWindow::SdlWindow(const WindowOptions& options) : title_(options.title) {
     throw std::runtime_error(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
   }
   SDL_GL_MakeCurrent(window_, context_);
-  SDL_GL_SetSwapInterval(0);  // frames back to back, not held to the display's rate
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   if (options.gl_debug) EnableGlDebugOutput(gl_debug_log_);
 
   if (!options.icon.empty()) {
@@ -66,9 +71,24 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Show() {
   SDL_ShowWindow(window_);
-  SDL_SetWindowPosition(window_, 0, 0);
-  SDL_SetWindowSize(window_, width_, height_);
+  SetFullscreen(fullscreen_);
   SDL_RaiseWindow(window_);
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+  fullscreen_ = on;
+  // Placed and sized by hand rather than by the window manager's fullscreen
+  // state, so that it also fills the screen where no window manager runs.
+  SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
+  if (on) {
+    SDL_Rect screen{0, 0, windowed_width_, windowed_height_};
+    SDL_GetDisplayBounds(0, &screen);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+  } else {
+    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
 }
 
 void SdlWindow::SetTitle(const std::string& title) {
