@@ -5,9 +5,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#define STBI_FAILURE_USERMSG
 #include <stb/stb_image.h>
 
 namespace zv {
