@@ -54,8 +54,8 @@ void Game::FrameHandler(double delta_time) {
   const char* stage = "";
   try {
     const Keyboard& keys = *services.keyboard;
-    if (keys.IsKeyDown(vk::F5)) battle.kills = {0, 0};
-    if (keys.IsKeyDown(vk::Escape)) {
+    if (keys.IsDown(Key::F5)) battle.kills = {0, 0};
+    if (keys.IsDown(Key::Escape)) {
       menu->visible = !menu->visible;
       // One press toggles the menu once.
       services.clock->Sleep(0.3);

@@ -12,16 +12,17 @@
 
 namespace zv::sim {
 
+// Holds exactly the keys of the latest command. The game reads keys by the
+// letters they carry, so the layout a script chooses changes nothing here.
 class SimKeyboard : public Keyboard {
  public:
   void Hold(const std::vector<Key>& keys);
-  void SetRussian(bool russian) { russian_ = russian; }
-  bool IsKeyDown(int virtual_key) const override;
-  bool IsCharDown(char32_t ch) const override;
+  bool IsDown(Key key) const override { return held_[static_cast<size_t>(key)]; }
+  bool IsDownForPoll(Key key) const override { return IsDown(key); }
+  void PollDone() override {}
 
  private:
   std::array<bool, static_cast<size_t>(Key::Count)> held_{};
-  bool russian_ = false;
 };
 
 class VirtualClock : public Clock {

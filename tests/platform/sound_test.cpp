@@ -54,8 +54,9 @@ void Play(AlSound& sound, double seconds) {
 
 class HeldFireKey : public Keyboard {
  public:
-  bool IsKeyDown(int) const override { return false; }
-  bool IsCharDown(char32_t ch) const override { return ch == U'u'; }
+  bool IsDown(Key key) const override { return key == Key::U; }
+  bool IsDownForPoll(Key key) const override { return IsDown(key); }
+  void PollDone() override {}
 };
 class StillClock : public Clock {
  public:
