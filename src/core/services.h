@@ -42,8 +42,9 @@ class SoundOutput {
 class Messages {
  public:
   virtual ~Messages() = default;
-  // The error box of a guarded handler: "error in procedure ...".
-  virtual void ShowHandlerError(const std::string& text) = 0;
+  // The error box of a guarded handler: "error in procedure ...". `cause`
+  // is the failure the handler caught, kept out of the box itself.
+  virtual void ShowHandlerError(const std::string& text, const std::string& cause) = 0;
   // The toolkit's standard box for a failure that no handler caught.
   virtual void ShowStandardError(const std::string& text) = 0;
   virtual void OpenUrl(const std::string& url) = 0;

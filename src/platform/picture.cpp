@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include <stb/stb_image.h>
@@ -14,21 +15,30 @@ float Intensity(const uint8_t* px) { return (float(px[0]) + float(px[1]) + float
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+void CheckSize(int width, int height, int max_side, const std::string& what) {
+  if (width <= max_side && height <= max_side) return;
+  throw std::runtime_error("picture " + what + " is " + std::to_string(width) + " x " + std::to_string(height) +
+                           " pixels, larger than the largest texture (" + std::to_string(max_side) + " x " +
+                           std::to_string(max_side) + ")");
+}
+
 }  // namespace
 
-Picture DecodePicture(std::span<const unsigned char> bytes, const std::string& what) {
+Picture DecodePicture(std::span<const unsigned char> bytes, const std::string& what, int max_side) {
   int w = 0, h = 0, channels = 0;
-  unsigned char* data =
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  const int length = static_cast<int>(bytes.size());
+  if (stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) CheckSize(w, h, max_side, what);
+  const std::unique_ptr<unsigned char, void (*)(void*)> data(
+      stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4), stbi_image_free);
   if (!data) throw std::runtime_error("cannot decode picture " + what + ": " + stbi_failure_reason());
+  CheckSize(w, h, max_side, what);
   Picture p;
   p.width = w;
   p.height = h;
   p.rgba.resize(static_cast<size_t>(w) * h * 4);
   // Bottom row first.
   const size_t row = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) std::memcpy(&p.rgba[row * y], data + row * (h - 1 - y), row);
-  stbi_image_free(data);
+  for (int y = 0; y < h; ++y) std::memcpy(&p.rgba[row * y], data.get() + row * (h - 1 - y), row);
   return p;
 }
 

@@ -1,13 +1,52 @@
 #include "platform/sdl_window.h"
 
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include <cstdio>
 
 #include "platform/gl_debug.h"
 #include "platform/window_icon.h"
 
 namespace zv {
+namespace {
+
+int ReportXError(Display*, XErrorEvent* e) {
+  std::fprintf(stderr, "zorvane: X error %d (request %d.%d) while making the OpenGL context\n", e->error_code,
+               e->request_code, e->minor_code);
+  return 0;
+}
+
+// While the window and its GL context are made, an X error (the GL driver
+// short of memory, say) is said on standard error and left to the call that
+// caused it, which then fails and says so; Xlib's own handler would end the
+// program on the spot, before it could tell what failed.
+class XErrorsReported {
+ public:
+  XErrorsReported() : previous_(XSetErrorHandler(ReportXError)) {}
+  ~XErrorsReported() {
+    // Errors of requests still on their way come in here, not after.
+    if (window_) {
+      SDL_SysWMinfo info;
+      SDL_VERSION(&info.version);
+      if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) XSync(info.info.x11.display, False);
+    }
+    XSetErrorHandler(previous_);
+  }
+  XErrorsReported(const XErrorsReported&) = delete;
+  XErrorsReported& operator=(const XErrorsReported&) = delete;
+  void Watch(SDL_Window* window) { window_ = window; }
+
+ private:
+  XErrorHandler previous_;
+  SDL_Window* window_ = nullptr;
+};
+
+}  // namespace
 
 SdlVideo::SdlVideo() {
+  // SIGINT and SIGTERM are the program's own (QuitSignals), not quit events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() + ")");
   // Without a display SDL falls back to drivers that draw nowhere; the game
@@ -37,13 +76,21 @@ SdlWindow::SdlWindow(const WindowOptions& options)
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // lets the renderer draw the floor in one pass
 
-  window_ = SDL_CreateWindow(title_.c_str(), 0, 0, screen.w, screen.h,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    SDL_DestroyWindow(window_);
-    throw std::runtime_error(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  {
+    XErrorsReported x_errors;
+    // The window needs the GL library and a visual of it, so its failure is
+    // the context's.
+    window_ = SDL_CreateWindow(title_.c_str(), 0, 0, screen.w, screen.h,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window_) throw std::runtime_error(std::string("no OpenGL 3.3 core context: no window for it: ") + SDL_GetError());
+    x_errors.Watch(window_);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      const std::string why = SDL_GetError();
+      SDL_DestroyWindow(window_);
+      x_errors.Watch(nullptr);
+      throw std::runtime_error("no OpenGL 3.3 core context: " + why);
+    }
   }
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);

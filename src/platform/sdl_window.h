@@ -41,8 +41,9 @@ struct WindowOptions {
 
 class SdlWindow {
  public:
-  // Needs SdlVideo; throws std::runtime_error when no GL 3.3 core context
-  // can be made. The window starts hidden.
+  // Needs SdlVideo; throws std::runtime_error ("no OpenGL 3.3 core context:
+  // why") when no GL 3.3 core context can be made, also when the GL driver
+  // reports an X error on the way. The window starts hidden.
   explicit SdlWindow(const WindowOptions& options);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;

@@ -94,6 +94,7 @@ bool Program::Turn(bool wait) {
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (quit_signals_.Requested()) game_->Close();
   game_->FireDueTimers(clock_.Now());
   if (game_->Closed()) return false;
   game_->Frames().FrameAt(clock_.Now());

@@ -14,6 +14,7 @@
 #include "platform/data_folder.h"
 #include "platform/frame_rate.h"
 #include "platform/gl_renderer.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl_keyboard.h"
 #include "platform/sdl_services.h"
 #include "platform/sdl_window.h"
@@ -52,7 +53,7 @@ class Program {
   // One turn of the loop: every pending event, the due timers, a frame if
   // the frame driver is on, and a drawing. While the driver is off and
   // `wait` is set, first sleeps until an event comes or a timer is due.
-  // False once the window has closed.
+  // False once the window has closed, by the game or by SIGTERM or SIGINT.
   bool Turn(bool wait);
   // Draws the arena as it stands into the back buffer.
   void Draw();
@@ -73,10 +74,11 @@ class Program {
   void HandleEvent(const SDL_Event& e);
   void ToggleFullscreen();
 
+  QuitSignals quit_signals_;  // first: before any thread starts
   SdlVideo video_;
   SdlClock clock_;
   SdlKeyboard keyboard_;
-  SdlMessages messages_;
+  SdlMessages messages_{quit_signals_};
   AssimpMeshLoader model_files_;
   DataFolderMeshLoader meshes_;
   int max_fps_ = 0;

@@ -1,14 +1,22 @@
 // zorvane-sim [--duel] [--data DIR] [SCRIPT]: runs the game's logic headless
 // from a script and prints its state as JSON on every dump.
-#include <fstream>
+#include <unistd.h>
+
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "platform/assimp_mesh_loader.h"
 #include "platform/command_line.h"
+#include "platform/data_file.h"
 #include "platform/data_folder.h"
 #include "sim/sim_runner.h"
+
+namespace {
+
+// The largest script the runner reads.
+constexpr size_t kLargestScript = 16 * zv::kMiB;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app("Runs Zorvane's game logic from a script and prints its state as JSON.", "zorvane-sim");
@@ -21,23 +29,17 @@ int main(int argc, char** argv) {
   app.add_option("SCRIPT", path, "The script to run; - or nothing reads standard input");
   if (const auto status = zv::ParseCommandLine(app, argc, argv)) return *status;
 
-  std::string text;
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), {});
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      std::cerr << "zorvane-sim: cannot read " << path << "\n";
-      return 2;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  }
-
   std::vector<zv::sim::Command> script;
   try {
-    script = zv::sim::ParseScript(text);
+    const std::vector<unsigned char> text = path == "-"
+                                                ? zv::ReadToEnd(STDIN_FILENO, "standard input", kLargestScript)
+                                                : zv::ReadDataFile(path, kLargestScript);
+    script = zv::sim::ParseScript(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
   } catch (const zv::sim::ScriptError& e) {
     std::cerr << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "zorvane-sim: " << e.what() << "\n";
     return 2;
   }
 

@@ -10,7 +10,17 @@ void SimKeyboard::Hold(const std::vector<Key>& keys) {
 }
 
 void SoundRecorder::Start(std::string_view sample, const Node& at, float min_distance, float max_distance) {
-  events.push_back({std::string(sample), at.Name(), min_distance, max_distance});
+  if (events.size() < kMostKeptEvents)
+    events.push_back({std::string(sample), at.Name(), min_distance, max_distance});
+  else
+    ++left_out;
+}
+
+void MessageRecorder::Record(const std::string& text) {
+  if (errors.size() < kMostKeptEvents)
+    errors.push_back(text);
+  else
+    ++left_out;
 }
 
 }  // namespace zv::sim

@@ -65,7 +65,7 @@ class StillClock : public Clock {
 };
 class NoBoxes : public Messages {
  public:
-  void ShowHandlerError(const std::string& text) override { ADD_FAILURE() << text; }
+  void ShowHandlerError(const std::string& text, const std::string&) override { ADD_FAILURE() << text; }
   void ShowStandardError(const std::string& text) override { ADD_FAILURE() << text; }
   void OpenUrl(const std::string&) override {}
 };
