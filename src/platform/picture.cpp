@@ -27,6 +27,8 @@ void CheckSize(int width, int height, int max_side, const std::string& what) {
 Picture DecodePicture(std::span<const unsigned char> bytes, const std::string& what, int max_side) {
   int w = 0, h = 0, channels = 0;
   const int length = static_cast<int>(bytes.size());
+  // The header alone tells the size; a picture whose header stb cannot read
+  // ahead is checked once decoded.
   if (stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) CheckSize(w, h, max_side, what);
   const std::unique_ptr<unsigned char, void (*)(void*)> data(
       stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4), stbi_image_free);
