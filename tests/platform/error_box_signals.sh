@@ -4,8 +4,8 @@
 # - a handler's box (the duel's match start with only Spy1.3ds there): its
 #   text and the failure behind it are on standard error, and SIGTERM ends
 #   the program while the box is up, leaving no process behind;
-# - the start-up box (no data folder at all): after SIGKILL of the program,
-#   the process that draws the box is gone too.
+# - the start-up box (an empty 3dModels folder): after SIGKILL of the
+#   program, the process that draws the box is gone too.
 # Usage: error_box_signals.sh BIN_FOLDER (the folder that holds 3dModels)
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -74,7 +74,7 @@ for k in $kids; do ended_within "$k" 2 || fail "box process $k outlived the prog
 echo "handler box: text and cause on stderr, SIGTERM ended the program and its box"
 
 # The start-up box, then SIGKILL.
-mkdir -p "$work/empty"
+mkdir -p "$work/empty/3dModels"
 cd "$work/empty"
 "$bin/zorvane" 2>"$work/empty.err" &
 pid=$!

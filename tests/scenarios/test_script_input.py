@@ -26,7 +26,6 @@ class ScriptFiles(unittest.TestCase):
                 ([zero], None, f"cannot read {zero}: not a regular file"),
                 ([fifo], None, f"cannot read {fifo}: not a regular file"),
                 ([os.path.join(tmp, "missing.sim")], None, "No such file or directory"),
-                ([plain, plain], None, f"one script only, not both {plain} and {plain}"),
                 (["-"], "/dev/zero", "cannot read standard input: larger than 16 MiB"),
                 ([], tmp, "cannot read standard input: Is a directory"),
             ]
@@ -44,6 +43,11 @@ class ScriptFiles(unittest.TestCase):
                     self.assertEqual(len(lines), 1, lines)
                     self.assertTrue(lines[0].startswith("zorvane-sim: "), lines)
                     self.assertIn(message, lines[0])
+            # Two scripts are a command-line error (the last one used to win).
+            p = subprocess.run([SIM, plain, plain], capture_output=True, cwd=DATA, timeout=60)
+            self.assertEqual((p.returncode, p.stdout), (2, b""))
+            self.assertEqual(p.stderr.decode().splitlines()[0],
+                             f"zorvane-sim: The following argument was not expected: {plain}")
 
 
 class ScriptLines(unittest.TestCase):
