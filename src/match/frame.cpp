@@ -78,7 +78,8 @@ void Game::FrameHandler(double delta_time) {
       camera.SetPositionCoordinate(0, d / 4);
     }
   } catch (const std::exception& e) {
-    services.messages->ShowHandlerError(std::string("error in procedure GLCadencer1Progress+") + stage, e.what());
+    services.messages->ShowHandlerError(std::string("error in procedure GLCadencer1Progress+") + stage,
+                                        e.what());
   }
 }
 

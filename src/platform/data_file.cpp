@@ -66,7 +66,8 @@ std::vector<unsigned char> ReadDataFile(const std::string& path, size_t max_byte
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) throw CannotRead(path, std::strerror(errno));
   if (!S_ISREG(info.st_mode)) throw CannotRead(path, "not a regular file");
-  if (static_cast<uint64_t>(info.st_size) > max_bytes) throw CannotRead(path, "larger than " + SizeText(max_bytes));
+  if (static_cast<uint64_t>(info.st_size) > max_bytes)
+    throw CannotRead(path, "larger than " + SizeText(max_bytes));
   // The size may change while the file is read: the limit holds all the same.
   return ReadUpTo(file.get(), path, max_bytes, static_cast<size_t>(info.st_size) + 1);
 }

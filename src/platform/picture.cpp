@@ -17,9 +17,9 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 
 void CheckSize(int width, int height, int max_side, const std::string& what) {
   if (width <= max_side && height <= max_side) return;
-  throw std::runtime_error("picture " + what + " is " + std::to_string(width) + " x " + std::to_string(height) +
-                           " pixels, larger than the largest texture (" + std::to_string(max_side) + " x " +
-                           std::to_string(max_side) + ")");
+  throw std::runtime_error("picture " + what + " is " + std::to_string(width) + " x " +
+                           std::to_string(height) + " pixels, larger than the largest texture (" +
+                           std::to_string(max_side) + " x " + std::to_string(max_side) + ")");
 }
 
 }  // namespace

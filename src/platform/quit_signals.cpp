@@ -53,8 +53,8 @@ void EndChildProcesses() {
     const size_t name_end = stat.rfind(')');
     char state = 0;
     long parent = 0;
-    if (name_end != std::string::npos && std::sscanf(stat.c_str() + name_end + 1, " %c %ld", &state, &parent) == 2 &&
-        parent == self)
+    if (name_end != std::string::npos &&
+        std::sscanf(stat.c_str() + name_end + 1, " %c %ld", &state, &parent) == 2 && parent == self)
       kill(static_cast<pid_t>(pid), SIGKILL);
   }
   closedir(proc);

@@ -14,10 +14,10 @@
 // by SIGKILL), so no process of the program outlives it.
 #pragma once
 
+#include <signal.h>
+
 #include <atomic>
 #include <thread>
-
-#include <signal.h>
 
 namespace zv {
 

@@ -29,7 +29,8 @@ class XErrorsReported {
     if (window_) {
       SDL_SysWMinfo info;
       SDL_VERSION(&info.version);
-      if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) XSync(info.info.x11.display, False);
+      if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+        XSync(info.info.x11.display, False);
     }
     XSetErrorHandler(previous_);
   }
@@ -82,7 +83,9 @@ SdlWindow::SdlWindow(const WindowOptions& options)
     // the context's.
     window_ = SDL_CreateWindow(title_.c_str(), 0, 0, screen.w, screen.h,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (!window_) throw std::runtime_error(std::string("no OpenGL 3.3 core context: no window for it: ") + SDL_GetError());
+    if (!window_)
+      throw std::runtime_error(std::string("no OpenGL 3.3 core context: no window for it: ") +
+                               SDL_GetError());
     x_errors.Watch(window_);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {

@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
 
   std::vector<zv::sim::Command> script;
   try {
-    const std::vector<unsigned char> text = path == "-"
-                                                ? zv::ReadToEnd(STDIN_FILENO, "standard input", kLargestScript)
-                                                : zv::ReadDataFile(path, kLargestScript);
+    const std::vector<unsigned char> text =
+        path == "-" ? zv::ReadToEnd(STDIN_FILENO, "standard input", kLargestScript)
+                    : zv::ReadDataFile(path, kLargestScript);
     script = zv::sim::ParseScript(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
   } catch (const zv::sim::ScriptError& e) {
     std::cerr << e.what() << "\n";

@@ -18,7 +18,7 @@ constexpr std::pair<std::string_view, Key> kKeyNames[] = {
 };
 
 // Limits of one `run`, so that no command runs for hours.
-constexpr double kLongestRun = 1e6;      // seconds of game time
+constexpr double kLongestRun = 1e6;  // seconds of game time
 constexpr double kMostRunFrames = 1e8;
 
 // A word of the script as a message shows it: at most 80 characters, with

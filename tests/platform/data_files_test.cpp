@@ -1,8 +1,8 @@
 // Files from the disk: what is not a regular file, or is too large, is
 // refused at once by every reader; a model is parsed again only when its
 // file changed.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -59,7 +59,8 @@ TEST_F(DataFilesTest, ReadsRegularFilesUpToTheLimit) {
   Write("limit", std::string(16, 'x'));
   EXPECT_EQ(ReadDataFile(Path("limit"), 16).size(), 16u);
   Write("over", std::string(17, 'x'));
-  EXPECT_EQ(Refusal([&] { ReadDataFile(Path("over"), 16); }), "cannot read " + Path("over") + ": larger than 16 bytes");
+  EXPECT_EQ(Refusal([&] { ReadDataFile(Path("over"), 16); }),
+            "cannot read " + Path("over") + ": larger than 16 bytes");
 }
 
 // A folder, a FIFO no one writes to and a symbolic link to /dev/zero, named
@@ -82,8 +83,9 @@ TEST_F(DataFilesTest, SpecialFilesAreRefusedAtOnce) {
     EXPECT_EQ(Refusal([&] { ReadDataFile(Path("Spy1.jpg"), kLargestDataFile); }),
               "cannot read " + Path("Spy1.jpg") + ": not a regular file");
     AssimpMeshLoader meshes;
-    EXPECT_EQ(Refusal([&] { meshes.Load(Path("Spy1.3ds")); }),
-              "cannot load model " + Path("Spy1.3ds") + ": cannot read " + Path("Spy1.3ds") + ": not a regular file");
+    EXPECT_EQ(Refusal([&] { meshes.Load(Path("Spy1.3ds")); }), "cannot load model " + Path("Spy1.3ds") +
+                                                                   ": cannot read " + Path("Spy1.3ds") +
+                                                                   ": not a regular file");
 
     // The material is drawn untextured, as for a missing picture.
     MaterialLibrary library("GLMaterialLibrary1");
@@ -92,7 +94,8 @@ TEST_F(DataFilesTest, SpecialFilesAreRefusedAtOnce) {
     m.name = "Hull1";
     m.picture = "Spy1.jpg";
     m.picture_is_file = true;
-    TextureCache textures([](std::string_view) { return std::span<const unsigned char>(); }, kLargestPictureSide);
+    TextureCache textures([](std::string_view) { return std::span<const unsigned char>(); },
+                          kLargestPictureSide);
     Picture p;
     EXPECT_FALSE(textures.LoadPicture(&library, m, p));
   }

@@ -1,3 +1,5 @@
+#include "platform/picture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "arena/arena.h"
-#include "platform/picture.h"
 
 namespace zv {
 namespace {
@@ -93,7 +94,7 @@ std::vector<unsigned char> ClaimingSide(std::span<const unsigned char> jpeg, int
   std::vector<unsigned char> bytes(jpeg.begin(), jpeg.end());
   for (size_t i = 2; i + 9 < bytes.size(); i += 2 + (bytes[i + 2] << 8 | bytes[i + 3])) {
     if (bytes[i + 1] < 0xC0 || bytes[i + 1] > 0xC2) continue;  // not a start of frame
-    for (const size_t at : {i + 5, i + 7}) {                    // height, width
+    for (const size_t at : {i + 5, i + 7}) {                   // height, width
       bytes[at] = static_cast<unsigned char>(side >> 8);
       bytes[at + 1] = static_cast<unsigned char>(side);
     }
@@ -114,11 +115,14 @@ TEST(PictureTest, ASizeAboveTheLargestSideIsRefusedFromTheHeader) {
   };
   const Case cases[] = {
       // A 16384 x 16384 header used to cost tens of seconds and gigabytes.
-      {16384, kLargestPictureSide, "picture 1q.jpg is 16384 x 16384 pixels, larger than the largest texture (8192 x 8192)"},
-      {23000, kLargestPictureSide, "picture 1q.jpg is 23000 x 23000 pixels, larger than the largest texture (8192 x 8192)"},
-      {0, side - 1, "picture 1q.jpg is " + std::to_string(real.width) + " x " + std::to_string(real.height) +
-                        " pixels, larger than the largest texture (" + std::to_string(side - 1) + " x " +
-                        std::to_string(side - 1) + ")"},
+      {16384, kLargestPictureSide,
+       "picture 1q.jpg is 16384 x 16384 pixels, larger than the largest texture (8192 x 8192)"},
+      {23000, kLargestPictureSide,
+       "picture 1q.jpg is 23000 x 23000 pixels, larger than the largest texture (8192 x 8192)"},
+      {0, side - 1,
+       "picture 1q.jpg is " + std::to_string(real.width) + " x " + std::to_string(real.height) +
+           " pixels, larger than the largest texture (" + std::to_string(side - 1) + " x " +
+           std::to_string(side - 1) + ")"},
       {0, side, ""},
   };
   for (const Case& c : cases) {
