@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include <stb/stb_image.h>
+#include "platform/image_reader.h"
 
 namespace zv {
 namespace {
@@ -62,14 +62,13 @@ bool HuffmanTablesFit(std::span<const unsigned char> b) {
 Picture DecodePicture(std::span<const unsigned char> bytes, const std::string& what, int max_side) {
   if (!HuffmanTablesFit(bytes))
     throw std::runtime_error("cannot decode picture " + what + ": a Huffman table of more than 256 codes");
-  int w = 0, h = 0, channels = 0;
-  const int length = static_cast<int>(bytes.size());
-  // The header alone tells the size; a picture whose header stb cannot read
-  // ahead is checked once decoded.
-  if (stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) CheckSize(w, h, max_side, what);
-  const std::unique_ptr<unsigned char, void (*)(void*)> data(
-      stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4), stbi_image_free);
-  if (!data) throw std::runtime_error("cannot decode picture " + what + ": " + stbi_failure_reason());
+  int w = 0, h = 0;
+  // The header alone tells the size; a picture whose header the reader
+  // cannot read ahead is checked once decoded.
+  if (image_reader::Info(bytes, w, h)) CheckSize(w, h, max_side, what);
+  const std::unique_ptr<unsigned char, void (*)(void*)> data(image_reader::LoadRgba(bytes, w, h),
+                                                             image_reader::Free);
+  if (!data) throw std::runtime_error("cannot decode picture " + what + ": " + image_reader::FailureReason());
   if (w <= 0 || h <= 0) throw std::runtime_error("cannot decode picture " + what + ": no pixels");
   CheckSize(w, h, max_side, what);
   Picture p;
