@@ -60,6 +60,7 @@ struct Size {
 void Measure(Size size) {
   const double start = Seconds();
   zv::ProgramOptions options;
+  options.fullscreen = false;
   options.width = size.width;
   options.height = size.height;
   zv::Program program(options);
@@ -77,6 +78,7 @@ void Measure(Size size) {
                  size.height);
     std::exit(1);
   }
+  program.HandleEvents();  // the game learns the new size
   program.Draw();
   program.Present();
   glFinish();

@@ -30,6 +30,7 @@ long ResidentKiB() {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 600;
   zv::ProgramOptions options;
+  options.fullscreen = false;
   options.width = 1280;
   options.height = 720;
   options.gl_debug = true;

@@ -5,7 +5,7 @@
 namespace zv {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 // Reads one token: characters up to white space, where double-quoted runs
 // (with \" and \\ escapes) may hold spaces and lose their quotes.

@@ -1,5 +1,6 @@
 #include "core/frame_driver.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/services.h"
@@ -30,7 +31,8 @@ void FrameDriver::FrameWithDelta(double delta_time) {
   if (enabled_) Step(delta_time);
 }
 
-void FrameDriver::Step(double delta_time) {
+void FrameDriver::Step(double delta) {
+  const double delta_time = std::min(delta, kLongestFrame);
   new_time_ += delta_time;
   ++frames_;
   try {

@@ -2,7 +2,10 @@
 // frame hands its deltaTime and newTime (seconds) to three stages in turn:
 // the scene objects' own updates (skipped for a frame of no time), the sound
 // output following the scene, and the frame handler. Time during which the
-// driver is switched off is left out of newTime and deltaTime.
+// driver is switched off is left out of newTime and deltaTime. A frame never
+// covers more than kLongestFrame: a longer gap (a stall, a stopped process, a
+// debugger) counts as that much, so no rule ever sees a jump it was not made
+// for.
 #pragma once
 
 #include <functional>
@@ -13,6 +16,8 @@ class Messages;
 
 class FrameDriver {
  public:
+  static constexpr double kLongestFrame = 0.25;  // seconds
+
   // created_wall: the wall-clock time (seconds) at which the driver exists;
   // the first frame's deltaTime runs from there.
   explicit FrameDriver(Messages& messages, double created_wall = 0);
@@ -22,8 +27,8 @@ class FrameDriver {
 
   // A frame at this wall-clock time (nothing while switched off).
   void FrameAt(double wall);
-  // A frame with the given deltaTime, leaving the wall-clock mapping alone
-  // (the headless runner's single-frame command).
+  // A frame with the given deltaTime (cut to kLongestFrame), leaving the
+  // wall-clock mapping alone (the headless runner's single-frame command).
   void FrameWithDelta(double delta_time);
 
   double NewTime() const { return new_time_; }

@@ -12,21 +12,21 @@ namespace zv {
 
 class Node;
 
-// Virtual-key codes the game polls.
-namespace vk {
-constexpr int Return = 13, Escape = 27, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
-constexpr int Numpad3 = 0x63, F1 = 112, F2 = 113, F5 = 116;
-}  // namespace vk
+// The keys the game reads. The pilot's letter keys are named by the Latin
+// letters they carry; the platform decides which physical keys (or pads)
+// stand for each.
+enum class Key { W, A, S, D, U, Up, Down, Left, Right, Return, KP_3, Escape, F1, F2, F5, Count };
 
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // True while the key with this virtual-key code is held.
-  virtual bool IsKeyDown(int virtual_key) const = 0;
-  // True while the physical key that types this character (a Unicode code
-  // point, shift ignored) in the active layout is held; false when no key
-  // of the layout types it.
-  virtual bool IsCharDown(char32_t ch) const = 0;
+  // True while the key is held (read by every frame).
+  virtual bool IsDown(Key key) const = 0;
+  // What the menu poll reads: the key is held now, or went down at some
+  // moment since the previous poll.
+  virtual bool IsDownForPoll(Key key) const = 0;
+  // The menu poll has read the keys.
+  virtual void PollDone() = 0;
 };
 
 // Starts a one-shot positional sound of the sound library at a node.
@@ -42,8 +42,9 @@ class SoundOutput {
 class Messages {
  public:
   virtual ~Messages() = default;
-  // The error box of a guarded handler: "error in procedure ...".
-  virtual void ShowHandlerError(const std::string& text) = 0;
+  // The error box of a guarded handler: "error in procedure ...". `cause`
+  // is the failure the handler caught, kept out of the box itself.
+  virtual void ShowHandlerError(const std::string& text, const std::string& cause) = 0;
   // The toolkit's standard box for a failure that no handler caught.
   virtual void ShowStandardError(const std::string& text) = 0;
   virtual void OpenUrl(const std::string& url) = 0;

@@ -54,8 +54,8 @@ void Game::FrameHandler(double delta_time) {
   const char* stage = "";
   try {
     const Keyboard& keys = *services.keyboard;
-    if (keys.IsKeyDown(vk::F5)) battle.kills = {0, 0};
-    if (keys.IsKeyDown(vk::Escape)) {
+    if (keys.IsDown(Key::F5)) battle.kills = {0, 0};
+    if (keys.IsDown(Key::Escape)) {
       menu->visible = !menu->visible;
       // One press toggles the menu once.
       services.clock->Sleep(0.3);
@@ -77,8 +77,9 @@ void Game::FrameHandler(double delta_time) {
       camera.SetPositionCoordinate(2, d / 4);
       camera.SetPositionCoordinate(0, d / 4);
     }
-  } catch (const std::exception&) {
-    services.messages->ShowHandlerError(std::string("error in procedure GLCadencer1Progress+") + stage);
+  } catch (const std::exception& e) {
+    services.messages->ShowHandlerError(std::string("error in procedure GLCadencer1Progress+") + stage,
+                                        e.what());
   }
 }
 

@@ -7,27 +7,28 @@
 namespace zv {
 namespace {
 
-// Menu keys: each pilot's own keys work the menu, in the Latin and the
-// Russian layout alike.
-bool HeldByEither(const Keyboard& k, const PilotKey& key) { return HeldByPilot1(k, key) || HeldByPilot2(k, key); }
+// Menu keys: each pilot's own keys work the menu.
+bool HeldByEither(const Keyboard& k, const PilotKey& key) {
+  return k.IsDownForPoll(key.pilot1) || k.IsDownForPoll(key.pilot2);
+}
 bool NextKeyHeld(const Keyboard& k) { return HeldByEither(k, pilot_keys::kBackward); }
 bool PrevKeyHeld(const Keyboard& k) { return HeldByEither(k, pilot_keys::kForward); }
-bool CarryOutKeyHeld(const Keyboard& k) { return HeldByEither(k, pilot_keys::kFire) || k.IsKeyDown(vk::Return); }
+bool CarryOutKeyHeld(const Keyboard& k) { return HeldByEither(k, pilot_keys::kFire) || k.IsDownForPoll(Key::Return); }
 
 enum MenuEntry { kBack = 0, kHumanVsHuman = 1, kHumanVsAI = 2, kAIVsHuman = 3, kWebPage = 4, kExit = 5 };
 
 }  // namespace
 
 void Game::PollMenu() {
-  const Keyboard& keys = *services.keyboard;
+  Keyboard& keys = *services.keyboard;
   // Read every poll, so the web page opens once per press of a carry-out key.
   const bool carry_out = CarryOutKeyHeld(keys);
   const bool carry_out_pressed = carry_out && !carry_out_was_held_;
   carry_out_was_held_ = carry_out;
 
   RunGuarded(*services.messages, "Timer1Timer(Keyboard)", [&] {
-    if (keys.IsKeyDown(vk::F1)) PlaceShipAnew(1);
-    if (keys.IsKeyDown(vk::F2)) PlaceShipAnew(2);
+    if (keys.IsDownForPoll(Key::F1)) PlaceShipAnew(1);
+    if (keys.IsDownForPoll(Key::F2)) PlaceShipAnew(2);
     frames_->SetEnabled(!menu->visible, services.clock->Now());
     menu->SetPosition(static_cast<float>(client_width) / 2, static_cast<float>(client_height) / 2, 0);
     if (!menu->visible) return;
@@ -64,8 +65,9 @@ void Game::PollMenu() {
           break;
       }
     }
-    if (keys.IsKeyDown(vk::Escape)) menu->visible = false;
+    if (keys.IsDownForPoll(Key::Escape)) menu->visible = false;
   });
+  keys.PollDone();
 }
 
 }  // namespace zv

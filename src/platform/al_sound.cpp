@@ -1,5 +1,7 @@
 #include "platform/al_sound.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -86,6 +88,10 @@ void AlSound::Release(Voice& v) {
   alSourceStop(v.source);
   alSourcei(v.source, AL_BUFFER, 0);
   v.node = nullptr;
+}
+
+void AlSound::SetMasterGain(float gain) {
+  if (Active()) alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
 }
 
 void AlSound::Start(std::string_view sample, const Node& at, float min_distance, float max_distance) {

@@ -29,6 +29,8 @@ class AlSound : public SoundOutput {
   // Makes a buffer of every sample of the library.
   void Load(const SoundLibrary& library);
   void SetListener(const CameraNode* camera) { listener_ = camera; }
+  // The master volume, 0 (silent) to 1.
+  void SetMasterGain(float gain);
 
   void Start(std::string_view sample, const Node& at, float min_distance, float max_distance) override;
   // Moves the listener to its camera and every playing source to its node;

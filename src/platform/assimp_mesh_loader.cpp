@@ -3,12 +3,72 @@
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <sys/stat.h>
 
+#include <assimp/IOStream.hpp>
+#include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace zv {
 namespace {
+
+// A file's bytes, read whole beforehand, as the importer's stream.
+class BufferStream : public Assimp::IOStream {
+ public:
+  explicit BufferStream(std::vector<unsigned char> bytes) : bytes_(std::move(bytes)) {}
+  size_t Read(void* out, size_t size, size_t count) override {
+    if (size == 0) return 0;
+    const size_t whole = std::min(count, (bytes_.size() - pos_) / size);
+    std::memcpy(out, bytes_.data() + pos_, whole * size);
+    pos_ += whole * size;
+    return whole;
+  }
+  size_t Write(const void*, size_t, size_t) override { return 0; }
+  aiReturn Seek(size_t offset, aiOrigin origin) override {
+    const size_t base = origin == aiOrigin_SET ? 0 : origin == aiOrigin_CUR ? pos_ : bytes_.size();
+    if (origin == aiOrigin_END ? offset > base : offset > bytes_.size() - base) return aiReturn_FAILURE;
+    pos_ = origin == aiOrigin_END ? base - offset : base + offset;
+    return aiReturn_SUCCESS;
+  }
+  size_t Tell() const override { return pos_; }
+  size_t FileSize() const override { return bytes_.size(); }
+  void Flush() override {}
+
+ private:
+  std::vector<unsigned char> bytes_;
+  size_t pos_ = 0;
+};
+
+// The importer's way to the disk: every file it opens (the model and any
+// file the model names) is read through ReadDataFile, so a FIFO, a device or
+// an oversized file is refused instead of blocking or flooding the program.
+// The first refusal is kept for the error message.
+class DataFileSystem : public Assimp::IOSystem {
+ public:
+  // Whatever stands at the path exists, so that the importer goes on to open
+  // it and hears why a FIFO or a folder cannot be read.
+  bool Exists(const char* path) const override {
+    struct stat info {};
+    return ::stat(path, &info) == 0;
+  }
+  char getOsSeparator() const override { return '/'; }
+  Assimp::IOStream* Open(const char* path, const char* mode) override {
+    if (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+')) return nullptr;
+    try {
+      return new BufferStream(ReadDataFile(path, kLargestDataFile));
+    } catch (const std::exception& e) {
+      if (refusal.empty()) refusal = e.what();
+      return nullptr;
+    }
+  }
+  void Close(Assimp::IOStream* stream) override { delete stream; }
+
+  std::string refusal;
+};
 
 // A model names its pictures relative to its own folder; folders in the name
 // are dropped, so a model file can only point at pictures beside it.
@@ -66,12 +126,26 @@ void CollectParts(const aiScene& scene, const aiNode& node, const aiMatrix4x4& p
 }  // namespace
 
 std::shared_ptr<const MeshData> AssimpMeshLoader::Load(const std::string& path) {
+  const std::optional<FileVersion> version = RegularFileVersion(path);
+  if (const auto kept = kept_.find(path); kept != kept_.end()) {
+    if (version && kept->second.version == *version) return kept->second.mesh;
+    kept_.erase(kept);
+  }
+  std::shared_ptr<const MeshData> mesh = Read(path);
+  if (version) kept_[path] = {*version, mesh};
+  return mesh;
+}
+
+std::shared_ptr<const MeshData> AssimpMeshLoader::Read(const std::string& path) {
   Assimp::Importer importer;
+  auto* files = new DataFileSystem;  // the importer owns it
+  importer.SetIOHandler(files);
   const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_GenSmoothNormals |
                                                      aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
                                                      aiProcess_ValidateDataStructure);
   if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mRootNode == nullptr) {
-    throw std::runtime_error("cannot load model " + path + ": " + importer.GetErrorString());
+    const std::string why = files->refusal.empty() ? importer.GetErrorString() : files->refusal;
+    throw std::runtime_error("cannot load model " + path + ": " + why);
   }
   // The importer's 3DS reader makes a root node of its own whose transform
   // turns the file's z-up axes to y up and applies the file's master scale.

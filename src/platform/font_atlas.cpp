@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/data_file.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -17,8 +17,7 @@ FontAtlas::FontAtlas(const BitmapFont& settings, const std::string& ttf_path)
       last_(std::min(255, settings.last_char)),
       char_height_(settings.char_height),
       h_space_(settings.h_space) {
-  std::ifstream in(ttf_path, std::ios::binary);
-  const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
+  const std::vector<unsigned char> ttf = ReadDataFile(ttf_path, kLargestDataFile);
   stbtt_fontinfo font;
   if (ttf.empty() || !stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
     throw std::runtime_error("cannot read the font " + ttf_path);

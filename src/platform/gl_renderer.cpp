@@ -13,11 +13,19 @@ namespace {
 
 glm::vec3 Rgb(const Colour& c) { return {c[0], c[1], c[2]}; }
 
+// The largest picture side the driver takes as a texture, within the
+// programs' own limit.
+int LargestTextureSide() {
+  GLint side = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+  return std::min<int>(side, kLargestPictureSide);
+}
+
 }  // namespace
 
 Renderer::Renderer(const Arena& arena, AssetLookup assets)
     : arena_(arena),
-      textures_(std::move(assets)),
+      textures_(std::move(assets), LargestTextureSide()),
       sprites_(textures_),
       hud_(textures_, arena.font) {
   glGenBuffers(1, &instance_buffer_);
@@ -286,6 +294,7 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   view_ = CameraViewMatrix(camera);
   projection_ = CameraProjectionMatrix(camera, width, height);
   eye_ = CameraBasisOf(camera).eye;
+  hud_.SetScale(HudScale(width, height));
   Collect(*arena_.scene);
 
   // Meshes that serve as a master for proxies are drawn only through them;

@@ -5,6 +5,11 @@
 
 namespace zv {
 
+float HudScale(int width, int height) {
+  constexpr float kHudWidth = 960, kHudHeight = 540;
+  return std::min({1.0f, static_cast<float>(width) / kHudWidth, static_cast<float>(height) / kHudHeight});
+}
+
 PixelRect HudSpriteRect(const HudSprite& s) {
   const Vector4& p = s.Position();
   return {p.x - s.width / 2, p.y - s.height / 2, s.width, s.height};

@@ -13,6 +13,11 @@ struct PixelRect {
   float x = 0, y = 0, w = 0, h = 0;  // top-left corner and size
 };
 
+// The scale the HUD is drawn at in a window of this size: 1 where the HUD's
+// whole extent (pilot 2's bars reach x = 955 at the largest shield) fits,
+// smaller in smaller windows so that nothing is cut off.
+float HudScale(int width, int height);
+
 // A HUD sprite's rectangle, centred on its position.
 PixelRect HudSpriteRect(const HudSprite& s);
 

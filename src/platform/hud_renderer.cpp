@@ -82,7 +82,9 @@ void HudRenderer::MaterialQuad(const PixelRect& r, const UV& uv, const MaterialR
 
 void HudRenderer::Add(const HudSprite& sprite) {
   if (sprite.width <= 0 || sprite.height <= 0) return;
-  MaterialQuad(HudSpriteRect(sprite), {0, sprite.y_tiles, sprite.x_tiles, 0}, sprite.material);
+  const PixelRect r = HudSpriteRect(sprite);
+  MaterialQuad({r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_}, {0, sprite.y_tiles, sprite.x_tiles, 0},
+               sprite.material);
 }
 
 void HudRenderer::Text(const std::string& text, float x, float y, float sx, float sy, const Colour& colour) {
@@ -99,7 +101,7 @@ void HudRenderer::Text(const std::string& text, float x, float y, float sx, floa
 
 void HudRenderer::Add(const HudText& text) {
   const PixelRect r = HudTextRect(text, font_);
-  Text(text.text, r.x, r.y, text.Scale().x, text.Scale().y, text.colour);
+  Text(text.text, r.x * scale_, r.y * scale_, text.Scale().x * scale_, text.Scale().y * scale_, text.colour);
 }
 
 void HudRenderer::Add(const GameMenu& menu) {

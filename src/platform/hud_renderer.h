@@ -26,6 +26,9 @@ class HudRenderer {
   const FontAtlas& Font() const { return font_; }
 
   void Clear();
+  // HUD sprites and texts are drawn at this scale about the window's top-left
+  // corner (the menu, centred by the game, is not).
+  void SetScale(float scale) { scale_ = scale; }
   void Add(const HudSprite& sprite);
   void Add(const HudText& text);
   void Add(const GameMenu& menu);
@@ -63,6 +66,7 @@ class HudRenderer {
   std::vector<Batch> batches_;
   MenuLayout menu_layout_;
   int draw_calls_ = 0;
+  float scale_ = 1;
 };
 
 }  // namespace zv

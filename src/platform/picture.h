@@ -1,6 +1,7 @@
-// Pictures turned into texture pixels: decoding (JPEG, BMP and the other
-// formats stb_image reads), the material's alpha rule, brightness and gamma,
-// and the grey-to-normal-map conversion. Pure CPU work, no GL.
+// Pictures turned into texture pixels: decoding (JPEG, PNG and BMP, the
+// formats the image reader is built with), the material's alpha rule,
+// brightness and gamma, and the grey-to-normal-map conversion. Pure CPU
+// work, no GL.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,16 @@ struct Picture {
   uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
+// The largest picture side the programs take, whatever the GL driver allows:
+// a picture of 8192 x 8192 already needs 256 MiB decoded.
+inline constexpr int kLargestPictureSide = 8192;
+
 // Decodes an encoded picture; throws std::runtime_error naming `what` when
-// the bytes are not a picture.
-Picture DecodePicture(std::span<const unsigned char> bytes, const std::string& what);
+// the bytes are not a picture, or when the size its header gives has a side
+// above max_side (told before any pixel is decoded, since a small file can
+// claim a huge picture).
+Picture DecodePicture(std::span<const unsigned char> bytes, const std::string& what,
+                      int max_side = kLargestPictureSide);
 
 // Sets each pixel's alpha as the rule says (from the picture as decoded).
 void ApplyAlphaRule(Picture& p, AlphaRule rule);

@@ -1,5 +1,7 @@
-// Keyboard polling on SDL's key state: virtual-key codes name physical keys,
-// characters are looked up in the keyboard layout active at the moment.
+// The game's keys on SDL's key state. Letter keys are found by the letter
+// they type in the active layout: the Latin letter, or the Cyrillic letter
+// on the same key of the Russian layout, so the same physical keys work in
+// both. The other keys are physical keys.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -8,14 +10,11 @@
 
 namespace zv {
 
-// The physical key of a virtual-key code the game polls, or
-// SDL_SCANCODE_UNKNOWN.
-SDL_Scancode ScancodeOfVirtualKey(int virtual_key);
-
 class SdlKeyboard : public Keyboard {
  public:
-  bool IsKeyDown(int virtual_key) const override;
-  bool IsCharDown(char32_t ch) const override;
+  bool IsDown(Key key) const override;
+  bool IsDownForPoll(Key key) const override { return IsDown(key); }
+  void PollDone() override {}
 };
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include "core/services.h"
+#include "platform/quit_signals.h"
 
 namespace zv {
 
@@ -18,16 +19,21 @@ class SdlClock : public Clock {
 };
 
 // Modal error boxes with the error icon and the buttons OK and Cancel
-// (either only closes the box), and the desktop's web-page opener.
+// (either only closes the box), and the desktop's web-page opener. Each box's
+// text, and the failure behind a handler's box, also goes to standard error
+// before the box shows; once a signal asked the program to end, no box
+// shows any more.
 class SdlMessages : public Messages {
  public:
+  explicit SdlMessages(const QuitSignals& quit) : quit_(quit) {}
   void SetParent(SDL_Window* window) { parent_ = window; }
-  void ShowHandlerError(const std::string& text) override { Show(text); }
-  void ShowStandardError(const std::string& text) override { Show(text); }
+  void ShowHandlerError(const std::string& text, const std::string& cause) override;
+  void ShowStandardError(const std::string& text) override;
   void OpenUrl(const std::string& url) override;
 
  private:
   void Show(const std::string& text);
+  const QuitSignals& quit_;
   SDL_Window* parent_ = nullptr;
 };
 

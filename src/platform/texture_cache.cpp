@@ -1,10 +1,10 @@
 #include "platform/texture_cache.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/data_file.h"
 
 namespace zv {
 
@@ -19,14 +19,13 @@ bool TextureCache::LoadPicture(const MaterialLibrary* library, const Material& m
     if (m.picture_is_file) {
       const std::string folder = library ? library->texture_folder : std::string();
       const std::string path = folder.empty() ? m.picture : folder + "/" + m.picture;
-      std::ifstream in(path, std::ios::binary);
-      const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+      const std::vector<unsigned char> bytes = ReadDataFile(path, kLargestDataFile);
       if (bytes.empty()) throw std::runtime_error("cannot read " + path);
-      out = DecodePicture(bytes, path);
+      out = DecodePicture(bytes, path, max_side_);
     } else {
       const std::span<const unsigned char> bytes = assets_(m.picture);
       if (bytes.empty()) throw std::runtime_error("no carried picture " + m.picture);
-      out = DecodePicture(bytes, m.picture);
+      out = DecodePicture(bytes, m.picture, max_side_);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zorvane: material %s drawn untextured: %s\n", m.name.c_str(), e.what());

@@ -19,7 +19,9 @@ namespace zv {
 
 class TextureCache {
  public:
-  explicit TextureCache(AssetLookup assets) : assets_(std::move(assets)) {}
+  // max_side: the largest picture side taken (the GL driver's largest
+  // texture, at most kLargestPictureSide).
+  TextureCache(AssetLookup assets, int max_side) : assets_(std::move(assets)), max_side_(max_side) {}
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -35,7 +37,9 @@ class TextureCache {
   const LineGrid* Grid(const MaterialLibrary* library, const Material& m);
 
   // The material's picture with its alpha rule, brightness and gamma
-  // applied; false when it has none or it cannot be read.
+  // applied; false when it has none or it cannot be read (said once on
+  // standard error; a file that is not a regular file, larger than
+  // kLargestDataFile or a picture larger than max_side is not read).
   bool LoadPicture(const MaterialLibrary* library, const Material& m, Picture& out);
 
   // A repeating, mipmapped texture of the picture: bilinear within the
@@ -55,6 +59,7 @@ class TextureCache {
   const Entry& Find(const MaterialLibrary* library, const Material& m);
 
   AssetLookup assets_;
+  int max_side_;
   std::unordered_map<const Material*, Entry> textures_;
 };
 

@@ -3,6 +3,7 @@
 // renderer, and the event loop that drives timers and frames.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,19 +11,30 @@
 #include "platform/al_sound.h"
 #include "platform/assimp_mesh_loader.h"
 #include "platform/credits_window.h"
+#include "platform/data_folder.h"
 #include "platform/frame_rate.h"
 #include "platform/gl_renderer.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl_keyboard.h"
 #include "platform/sdl_services.h"
 #include "platform/sdl_window.h"
+#include "platform/settings.h"
 
 namespace zv {
 
 struct ProgramOptions {
   Build build = Build::Full;
   std::string about_url;
-  int width = 0, height = 0;  // 0: fill the screen
+  // The data folder found; empty: the working folder, names left as given.
+  std::filesystem::path data_root;
+  bool fullscreen = true;
+  int width = 1280, height = 720;  // the window's size when windowed
+  bool vsync = false;
+  int max_fps = 0;     // 0: frames as fast as they come
+  float volume = 1;    // master gain, 0 to 1
   bool gl_debug = false;
+  // Where the fullscreen toggle is remembered; null: nowhere.
+  SettingsFile* settings = nullptr;
 };
 
 class Program {
@@ -35,17 +47,24 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Shows the window and runs the event loop until the window closes.
+  // Shows the window and runs the event loop until the window closes, at
+  // most max_fps turns a second.
   void Run();
   // One turn of the loop: every pending event, the due timers, a frame if
   // the frame driver is on, and a drawing. While the driver is off and
   // `wait` is set, first sleeps until an event comes or a timer is due.
-  // False once the window has closed.
+  // False once the window has closed, by the game or by SIGTERM or SIGINT.
   bool Turn(bool wait);
+  // Every pending event: a close, a new window size, the fullscreen toggle.
+  void HandleEvents();
   // Draws the arena as it stands into the back buffer.
   void Draw();
   // Shows what was drawn and counts the frame for the caption's readout.
   void Present();
+
+  // A problem found before the window opened: said on standard error and
+  // in the standard error box; the game goes on.
+  void ShowStartupProblem(const std::string& text);
 
   Game& GetGame() { return *game_; }
   SdlWindow& Window() { return *window_; }
@@ -55,12 +74,17 @@ class Program {
 
  private:
   void HandleEvent(const SDL_Event& e);
+  void ToggleFullscreen();
 
+  QuitSignals quit_signals_;  // first: before any thread starts
   SdlVideo video_;
   SdlClock clock_;
   SdlKeyboard keyboard_;
-  SdlMessages messages_;
-  AssimpMeshLoader meshes_;
+  SdlMessages messages_{quit_signals_};
+  AssimpMeshLoader model_files_;
+  DataFolderMeshLoader meshes_;
+  int max_fps_ = 0;
+  SettingsFile* settings_ = nullptr;
   std::unique_ptr<AlSound> sound_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<SdlWindow> window_;
@@ -71,8 +95,9 @@ class Program {
   long frames_drawn_ = 0;
 };
 
-// The whole program: runs the game and returns its exit status; without a
-// display it says so in one line on standard error and returns 1.
-int RunProgram(Build build, const std::string& about_url);
+// The whole program: reads the command line and the settings, finds the
+// data folder, runs the game and returns its exit status; without a display
+// it says so in one line on standard error and returns 1.
+int RunProgram(Build build, int argc, char** argv);
 
 }  // namespace zv

@@ -1,6 +1,5 @@
-// The pilots' keys. Pilot 1's commands are letter keys, read by the
-// character they type so that the Latin letter and the Cyrillic letter on the
-// same physical key (Russian layout) both work; pilot 2's are virtual keys.
+// The pilots' keys: pilot 1 flies with the letter keys, pilot 2 with the
+// arrow keys and numeric keypad 3.
 #pragma once
 
 #include "core/services.h"
@@ -8,24 +7,17 @@
 namespace zv {
 
 struct PilotKey {
-  char32_t latin, cyrillic;  // pilot 1
-  int virtual_key;           // pilot 2
+  Key pilot1, pilot2;
 };
 
 namespace pilot_keys {
-constexpr PilotKey kTurnRight{U'd', U'в', vk::Right};
-constexpr PilotKey kTurnLeft{U'a', U'ф', vk::Left};
-constexpr PilotKey kForward{U'w', U'ц', vk::Up};
-constexpr PilotKey kBackward{U's', U'ы', vk::Down};
-constexpr PilotKey kFire{U'u', U'г', vk::Numpad3};
+constexpr PilotKey kTurnRight{Key::D, Key::Right};
+constexpr PilotKey kTurnLeft{Key::A, Key::Left};
+constexpr PilotKey kForward{Key::W, Key::Up};
+constexpr PilotKey kBackward{Key::S, Key::Down};
+constexpr PilotKey kFire{Key::U, Key::KP_3};
 }  // namespace pilot_keys
 
-inline bool HeldByPilot1(const Keyboard& keys, const PilotKey& k) {
-  return keys.IsCharDown(k.latin) || keys.IsCharDown(k.cyrillic);
-}
-inline bool HeldByPilot2(const Keyboard& keys, const PilotKey& k) { return keys.IsKeyDown(k.virtual_key); }
-inline bool HeldByPilot(const Keyboard& keys, int pilot, const PilotKey& k) {
-  return pilot == 1 ? HeldByPilot1(keys, k) : HeldByPilot2(keys, k);
-}
+inline Key KeyOfPilot(int pilot, const PilotKey& k) { return pilot == 1 ? k.pilot1 : k.pilot2; }
 
 }  // namespace zv

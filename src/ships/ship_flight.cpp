@@ -41,11 +41,12 @@ void Ship::Update(Battle& battle, double delta_time) {
 
     if (number == 1 || number == 2) {
       const Keyboard& keys = *battle.services.keyboard;
-      if (HeldByPilot(keys, number, pilot_keys::kTurnRight)) TurnRight();
-      if (HeldByPilot(keys, number, pilot_keys::kTurnLeft)) TurnLeft();
-      if (HeldByPilot(keys, number, pilot_keys::kForward)) ThrustForward(battle);
-      if (HeldByPilot(keys, number, pilot_keys::kBackward)) ThrustBackward(battle);
-      if (HeldByPilot(keys, number, pilot_keys::kFire)) Fire(battle);
+      const auto held = [&](const PilotKey& k) { return keys.IsDown(KeyOfPilot(number, k)); };
+      if (held(pilot_keys::kTurnRight)) TurnRight();
+      if (held(pilot_keys::kTurnLeft)) TurnLeft();
+      if (held(pilot_keys::kForward)) ThrustForward(battle);
+      if (held(pilot_keys::kBackward)) ThrustBackward(battle);
+      if (held(pilot_keys::kFire)) Fire(battle);
     }
 
     // Trail puffs every 0.05 s, 1.2 units behind the centre.

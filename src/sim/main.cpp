@@ -1,58 +1,52 @@
-// zorvane-sim [--duel] [SCRIPT]: runs the game's logic headless from a script
-// and prints its state as JSON on every dump.
-#include <fstream>
+// zorvane-sim [--duel] [--data DIR] [SCRIPT]: runs the game's logic headless
+// from a script and prints its state as JSON on every dump.
+#include <unistd.h>
+
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "platform/assimp_mesh_loader.h"
+#include "platform/command_line.h"
+#include "platform/data_file.h"
+#include "platform/data_folder.h"
 #include "sim/sim_runner.h"
 
-int main(int argc, char** argv) {
-  zv::Build build = zv::Build::Full;
-  std::string path = "-";
-  bool report_memory = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--duel") {
-      build = zv::Build::Duel;
-    } else if (arg == "--report-memory") {
-      report_memory = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::cout << "usage: zorvane-sim [--duel] [--report-memory] [SCRIPT]\n";
-      return 0;
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      std::cerr << "zorvane-sim: unknown option " << arg << "\n";
-      return 2;
-    } else {
-      path = arg;
-    }
-  }
+namespace {
 
-  std::string text;
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), {});
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      std::cerr << "zorvane-sim: cannot read " << path << "\n";
-      return 2;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  }
+// The largest script the runner reads.
+constexpr size_t kLargestScript = 16 * zv::kMiB;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("Runs Zorvane's game logic from a script and prints its state as JSON.", "zorvane-sim");
+  zv::AddVersionFlag(app);
+  bool duel = false, report_memory = false;
+  std::string path = "-", data;
+  app.add_flag("--duel", duel, "The duel build: ship slots 1 and 2 only");
+  app.add_flag("--report-memory", report_memory, "Dumps also give the runner's resident memory");
+  app.add_option("--data", data, "The folder that holds 3dModels (default: the working folder)");
+  app.add_option("SCRIPT", path, "The script to run; - or nothing reads standard input");
+  if (const auto status = zv::ParseCommandLine(app, argc, argv)) return *status;
 
   std::vector<zv::sim::Command> script;
   try {
-    script = zv::sim::ParseScript(text);
+    const std::vector<unsigned char> text =
+        path == "-" ? zv::ReadToEnd(STDIN_FILENO, "standard input", kLargestScript)
+                    : zv::ReadDataFile(path, kLargestScript);
+    script = zv::sim::ParseScript(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
   } catch (const zv::sim::ScriptError& e) {
     std::cerr << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "zorvane-sim: " << e.what() << "\n";
     return 2;
   }
 
   try {
-    zv::AssimpMeshLoader meshes;
-    zv::sim::Runner runner(build, meshes);
+    zv::AssimpMeshLoader model_files;
+    zv::DataFolderMeshLoader meshes(model_files, data);
+    zv::sim::Runner runner(duel ? zv::Build::Duel : zv::Build::Full, meshes);
     runner.report_memory = report_memory;
     for (const zv::sim::Command& c : script) runner.Execute(c, std::cout);
   } catch (const std::exception& e) {

@@ -43,7 +43,7 @@ void Runner::Execute(const Command& c, std::ostream& out) {
       Run(c.numbers[0], c.numbers[1]);
       break;
     case Op::Layout:
-      keyboard_.SetRussian(c.word == "ru");
+      // The same physical keys work in either layout: nothing to change.
       break;
     case Op::CreateShip: {
       const auto slot = static_cast<size_t>(c.numbers[0]);

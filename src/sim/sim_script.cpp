@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "core/text_lines.h"
@@ -16,13 +17,39 @@ constexpr std::pair<std::string_view, Key> kKeyNames[] = {
     {"F1", Key::F1},       {"F2", Key::F2},         {"F5", Key::F5},
 };
 
+// Limits of one `run`, so that no command runs for hours.
+constexpr double kLongestRun = 1e6;  // seconds of game time
+constexpr double kMostRunFrames = 1e8;
+
+// A word of the script as a message shows it: at most 80 characters, with
+// control bytes escaped, so a bad line can neither flood nor garble the
+// terminal.
+std::string Echo(std::string_view word) {
+  constexpr size_t kMostCharacters = 80;
+  std::string out;
+  size_t characters = 0;
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool continues_a_character = (byte & 0xC0) == 0x80;
+    if (!continues_a_character && characters++ == kMostCharacters) return out + "...";
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> out;
   size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     const size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
     if (i > start) out.push_back(line.substr(start, i - start));
   }
   return out;
@@ -41,8 +68,10 @@ class LineParser {
     const std::string_view w = Word(what);
     double v = 0;
     const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec == std::errc::result_out_of_range && end == w.data() + w.size())
+      throw ScriptError(line_, std::string("number out of range for ") + what + ": " + Echo(w));
     if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
-      throw ScriptError(line_, std::string("not a number for ") + what + ": " + std::string(w));
+      throw ScriptError(line_, std::string("not a number for ") + what + ": " + Echo(w));
     return v;
   }
   int Whole(const char* what, int lo, int hi) {
@@ -62,12 +91,12 @@ class LineParser {
           keys.push_back(key);
           found = true;
         }
-      if (!found) throw ScriptError(line_, "unknown key " + std::string(w));
+      if (!found) throw ScriptError(line_, "unknown key " + Echo(w));
     }
     return keys;
   }
   void End() const {
-    if (Left() > 0) throw ScriptError(line_, "unexpected " + std::string(words_[next_]));
+    if (Left() > 0) throw ScriptError(line_, "unexpected " + Echo(words_[next_]));
   }
   ScriptError Fail(const std::string& what) const { return ScriptError(line_, what); }
 
@@ -92,14 +121,16 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
     c.op = Op::Timer;
     c.word = p.Word("timer name");
     if (c.word != "Timer1" && c.word != "Timer2" && c.word != "Timer3" && c.word != "Timer4")
-      throw p.Fail("unknown timer " + c.word);
+      throw p.Fail("unknown timer " + Echo(c.word));
     c.keys = p.Keys();
   } else if (op == "run") {
     c.op = Op::Run;
     const double seconds = p.Number("SECONDS");
     const double fps = p.Number("FPS");
     if (seconds < 0) throw p.Fail("SECONDS must not be negative");
+    if (seconds > kLongestRun) throw p.Fail("SECONDS must be at most 1000000");
     if (!(fps > 0) || fps > 100000) throw p.Fail("FPS must be above 0 and at most 100000");
+    if (seconds * fps > kMostRunFrames) throw p.Fail("SECONDS times FPS must be at most 100000000 frames");
     c.numbers = {seconds, fps};
     c.keys = p.Keys();
   } else if (op == "layout") {
@@ -124,7 +155,7 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
       if (c.word == "pos" || c.word == "V") count = 3;
       else if (c.word != "life" && c.word != "Shield_Energy" && c.word != "Ammo_Energy" && c.word != "Fuel" &&
                c.word != "AI_Active" && c.word != "roll")
-        throw p.Fail("unknown ship field " + c.word);
+        throw p.Fail("unknown ship field " + Echo(c.word));
       for (int i = 0; i < count; ++i) c.numbers.push_back(p.Number("value"));
       if (c.word == "AI_Active" && c.numbers[1] != 0 && c.numbers[1] != 1) throw p.Fail("AI_Active is 0 or 1");
     } else if (what == "kills") {
@@ -135,7 +166,7 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
       c.op = Op::SetClock;
       c.numbers = {p.Number("T")};
     } else {
-      throw p.Fail("unknown set " + std::string(what));
+      throw p.Fail("unknown set " + Echo(what));
     }
     p.End();
   } else if (op == "menu") {
@@ -146,7 +177,7 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
       c.op = Op::MenuSelect;
       c.numbers = {static_cast<double>(p.Whole("entry", 0, 5))};
     } else
-      throw p.Fail("unknown menu action " + std::string(what));
+      throw p.Fail("unknown menu action " + Echo(what));
     p.End();
   } else if (op == "dump") {
     c.op = Op::Dump;
@@ -156,7 +187,7 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
     }
     p.End();
   } else {
-    throw p.Fail("unknown command " + std::string(op));
+    throw p.Fail("unknown command " + Echo(op));
   }
   return c;
 }

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/services.h"
+
 namespace zv::sim {
 
-// Physical keys the runner can hold.
-enum class Key { W, A, S, D, U, Up, Down, Left, Right, Return, KP_3, Escape, F1, F2, F5, Count };
 
 enum class Op {
   Frame, Timer, Run, Layout, CreateShip, SetShip, SetKills, SetClock, MenuShow, MenuHide, MenuSelect, Dump,

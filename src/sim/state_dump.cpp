@@ -1,5 +1,6 @@
 #include "sim/state_dump.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "match/game.h"
@@ -99,7 +100,17 @@ void WriteGauge(JsonWriter& j, const char* name, const HudSprite& g, bool tiles)
   j.Key(name).Open('{');
   j.Key("width").Single(g.width);
   j.Key("x").Single(g.Position().x);
-  if (tiles) j.Key("xtiles").Int(static_cast<long long>(g.x_tiles));
+  if (tiles) {
+    // A whole number of tiles, printed as an integer while one holds it
+    // exactly; a larger (or infinite) count stays a float instead of being
+    // converted out of range.
+    constexpr float kExactIntegers = 9007199254740992.0f;  // 2^53
+    j.Key("xtiles");
+    if (std::fabs(g.x_tiles) < kExactIntegers)
+      j.Int(static_cast<long long>(g.x_tiles));
+    else
+      j.Single(g.x_tiles);
+  }
   j.Close('}');
 }
 
@@ -175,11 +186,15 @@ std::string DumpState(const DumpSources& src, bool with_asteroids) {
     j.Close('}');
   }
   j.Close(']');
+  if (src.sounds.left_out > 0) j.Key("soundsLeftOut").Int(src.sounds.left_out);
   src.sounds.events.clear();
+  src.sounds.left_out = 0;
   j.Key("errors").Open('[');
   for (const std::string& e : src.messages.errors) j.Str(e);
   j.Close(']');
+  if (src.messages.left_out > 0) j.Key("errorsLeftOut").Int(src.messages.left_out);
   src.messages.errors.clear();
+  src.messages.left_out = 0;
   j.Key("urls").Int(g.urls_opened);
   j.Key("emitters").Int(CountEmitters(*g.arena->scene));
   if (src.report_memory) j.Key("rss_kb").Int(ResidentKiB());

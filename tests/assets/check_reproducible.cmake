@@ -3,7 +3,8 @@
 #   cmake -DGENERATOR=<zorvane_assetgen> -DWORK_DIR=<scratch folder> -P check_reproducible.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 foreach(run first second)
-  execute_process(COMMAND ${GENERATOR} ${WORK_DIR}/${run}/models ${WORK_DIR}/${run}/embedded RESULT_VARIABLE rc)
+  execute_process(COMMAND ${GENERATOR} ${WORK_DIR}/${run}/models ${WORK_DIR}/${run}/embedded ${WORK_DIR}/${run}/icons
+                  RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "generator run '${run}' failed: ${rc}")
   endif()

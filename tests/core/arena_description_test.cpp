@@ -26,6 +26,18 @@ TEST(DescriptionReader, ReadsNamesKindsSettingsAndNesting) {
   EXPECT_EQ(decls[2].second, "uderzenie w metal 2.wav");
 }
 
+TEST(DescriptionReader, LinesEndAtNewlineCarriageReturnOrBoth) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    const std::string text = std::string("a dummy") + end + end + "b dummy x=1" + end + "c dummy";
+    const auto decls = ReadDescription(text);
+    ASSERT_EQ(decls.size(), 3u);
+    EXPECT_EQ(decls[1].line, 3);
+    EXPECT_EQ(decls[1].settings.at(0).second, "1");
+    EXPECT_EQ(decls[2].line, 4);
+  }
+}
+
 TEST(DescriptionReader, RejectsMalformedLines) {
   for (const char* bad : {"x dummy text=\"open", "x dummy a=1 junk", "x dummy =1", "x dummy t=\"\\n\""}) {
     SCOPED_TRACE(bad);

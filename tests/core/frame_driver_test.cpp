@@ -14,7 +14,7 @@ namespace {
 
 class RecordingMessages : public Messages {
  public:
-  void ShowHandlerError(const std::string& t) override { handler.push_back(t); }
+  void ShowHandlerError(const std::string& t, const std::string&) override { handler.push_back(t); }
   void ShowStandardError(const std::string& t) override { standard.push_back(t); }
   void OpenUrl(const std::string&) override {}
   std::vector<std::string> handler, standard;
@@ -41,18 +41,32 @@ TEST(FrameDriver, LeavesOutTheTimeItWasOff) {
   FrameDriver driver(messages, 10.0);
   std::vector<double> deltas;
   driver.frame_handler = [&](double dt, double) { deltas.push_back(dt); };
-  driver.FrameAt(10.5);  // the first frame covers the time since creation
-  driver.FrameAt(10.6);
-  driver.SetEnabled(false, 10.7);
+  driver.FrameAt(10.2);  // the first frame covers the time since creation
+  driver.FrameAt(10.3);
+  driver.SetEnabled(false, 10.35);
   driver.FrameAt(30.0);  // off: no frame
-  driver.SetEnabled(true, 70.7);
-  driver.FrameAt(70.75);
+  driver.SetEnabled(true, 70.35);
+  driver.FrameAt(70.45);
   ASSERT_EQ(deltas.size(), 3u);
-  EXPECT_NEAR(deltas[0], 0.5, 1e-9);
+  EXPECT_NEAR(deltas[0], 0.2, 1e-9);
   EXPECT_NEAR(deltas[1], 0.1, 1e-9);
   EXPECT_NEAR(deltas[2], 0.15, 1e-9);
-  EXPECT_NEAR(driver.NewTime(), 0.75, 1e-9);
+  EXPECT_NEAR(driver.NewTime(), 0.45, 1e-9);
   EXPECT_EQ(driver.Frames(), 3);
+}
+
+TEST(FrameDriver, AGapLongerThanAQuarterSecondCountsAsAQuarterSecond) {
+  RecordingMessages messages;
+  FrameDriver driver(messages);
+  std::vector<double> deltas;
+  driver.frame_handler = [&](double dt, double) { deltas.push_back(dt); };
+  driver.FrameAt(0.125);
+  driver.FrameAt(110.125);  // the process was stopped for 110 s
+  driver.FrameAt(110.375);  // exactly a quarter second: unchanged
+  driver.FrameWithDelta(2);
+  driver.FrameWithDelta(0.2);
+  EXPECT_EQ(deltas, (std::vector<double>{0.125, 0.25, 0.25, 0.25, 0.2}));
+  EXPECT_NEAR(driver.NewTime(), 1.075, 1e-9);
 }
 
 TEST(FrameDriver, AFailureNoHandlerCaughtStopsTheFrames) {

@@ -12,7 +12,7 @@ namespace {
 
 class QuietMessages : public Messages {
  public:
-  void ShowHandlerError(const std::string&) override {}
+  void ShowHandlerError(const std::string&, const std::string&) override {}
   void ShowStandardError(const std::string& t) override { standard.push_back(t); }
   void OpenUrl(const std::string&) override {}
   std::vector<std::string> standard;

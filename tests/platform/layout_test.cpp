@@ -77,6 +77,14 @@ TEST(HudLayoutTest, SpritesCentreAndTextsRestOrHang) {
   EXPECT_FLOAT_EQ(HudTextRect(t, font).y, 88);
 }
 
+TEST(HudLayoutTest, TheHudShrinksOnlyInWindowsTooSmallForIt) {
+  const struct {
+    int width, height;
+    float scale;
+  } cases[] = {{1920, 1080, 1}, {1280, 720, 1}, {960, 540, 1}, {640, 480, 640 / 960.0f}, {1280, 270, 0.5f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(HudScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+}
+
 TEST(CameraViewTest, FrustumFollowsFocalLengthAndViewport) {
   CameraNode camera;
   camera.focal_length = 50;

@@ -1,6 +1,12 @@
+#include "platform/picture.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/picture.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "arena/arena.h"
 
 namespace zv {
 namespace {
@@ -72,14 +78,73 @@ TEST(PictureTest, HalfSizeAveragesEachBlockOfFour) {
 }
 
 TEST(PictureTest, DecodeKeepsBottomRowFirstAndRejectsGarbage) {
-  // A 1 x 2 greyscale PGM: top row white, bottom row black.
-  const unsigned char pgm[] = {'P', '5', '\n', '1', ' ', '2', '\n', '2', '5', '5', '\n', 255, 0};
-  const Picture p = DecodePicture(pgm, "test");
+  // A 1 x 2 BMP of 24 bits a pixel: top row white, bottom row black (BMP
+  // rows are stored bottom up, each padded to 4 bytes).
+  const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,           // file header
+                               40, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,        // size, width, height
+                               0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,          // planes, bits
+                               0, 0, 0, 0, 0, 0, 0, 0,                                  // colours
+                               0, 0, 0, 0, 255, 255, 255, 0};                           // bottom, top
+  const Picture p = DecodePicture(bmp, "test");
   ASSERT_EQ(p.height, 2);
   EXPECT_EQ(p.rgba[0], 0);
   EXPECT_EQ(p.rgba[4], 255);
+  // Garbage, and formats the image reader is not built with (a PGM).
   const unsigned char junk[] = {1, 2, 3};
+  const unsigned char pgm[] = {'P', '5', '\n', '1', ' ', '2', '\n', '2', '5', '5', '\n', 255, 0};
   EXPECT_THROW(DecodePicture(junk, "junk"), std::runtime_error);
+  EXPECT_THROW(DecodePicture(pgm, "pgm"), std::runtime_error);
+}
+
+// The JPEG with its frame header claiming `side` x `side` pixels; the data
+// after the header stays that of the real, small picture.
+std::vector<unsigned char> ClaimingSide(std::span<const unsigned char> jpeg, int side) {
+  std::vector<unsigned char> bytes(jpeg.begin(), jpeg.end());
+  for (size_t i = 2; i + 9 < bytes.size(); i += 2 + (bytes[i + 2] << 8 | bytes[i + 3])) {
+    if (bytes[i + 1] < 0xC0 || bytes[i + 1] > 0xC2) continue;  // not a start of frame
+    for (const size_t at : {i + 5, i + 7}) {                   // height, width
+      bytes[at] = static_cast<unsigned char>(side >> 8);
+      bytes[at + 1] = static_cast<unsigned char>(side);
+    }
+    return bytes;
+  }
+  ADD_FAILURE() << "no frame header";
+  return bytes;
+}
+
+TEST(PictureTest, ASizeAboveTheLargestSideIsRefusedFromTheHeader) {
+  const std::span<const unsigned char> jpeg = EmbeddedAssetLookup()("1q.jpg");
+  const Picture real = DecodePicture(jpeg, "1q.jpg");
+  const int side = std::max(real.width, real.height);
+  struct Case {
+    int claimed;  // 0: the real size
+    int largest;
+    std::string refusal;  // empty: decoded
+  };
+  const Case cases[] = {
+      // A 16384 x 16384 header used to cost tens of seconds and gigabytes.
+      {16384, kLargestPictureSide,
+       "picture 1q.jpg is 16384 x 16384 pixels, larger than the largest texture (8192 x 8192)"},
+      {23000, kLargestPictureSide,
+       "picture 1q.jpg is 23000 x 23000 pixels, larger than the largest texture (8192 x 8192)"},
+      {0, side - 1,
+       "picture 1q.jpg is " + std::to_string(real.width) + " x " + std::to_string(real.height) +
+           " pixels, larger than the largest texture (" + std::to_string(side - 1) + " x " +
+           std::to_string(side - 1) + ")"},
+      {0, side, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.claimed);
+    const std::vector<unsigned char> bytes =
+        c.claimed ? ClaimingSide(jpeg, c.claimed) : std::vector<unsigned char>(jpeg.begin(), jpeg.end());
+    try {
+      const Picture p = DecodePicture(bytes, "1q.jpg", c.largest);
+      EXPECT_EQ(c.refusal, "");
+      EXPECT_EQ(p.width, real.width);
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), c.refusal);
+    }
+  }
 }
 
 }  // namespace

@@ -82,11 +82,16 @@ Capture ReadReference(const std::filesystem::path& path) {
 
 TEST(ReferencePicturesTest, FixedScenesLookAsInTheReferences) {
   ProgramOptions options;
+  options.fullscreen = false;
   options.width = kWidth;
   options.height = kHeight;
   options.gl_debug = true;
   Program program(options);
   program.Window().Show();
+  // The game has placed its menu for the window's first size: the screen's
+  // (the test's virtual display is the pictures' size).
+  ASSERT_TRUE(program.GetGame().client_width == kWidth && program.GetGame().client_height == kHeight)
+      << "the game's window is " << program.GetGame().client_width << "x" << program.GetGame().client_height;
   std::filesystem::create_directories("pictures");
   for (const Scene& scene : kScenes) {
     SCOPED_TRACE(scene.name);

@@ -24,6 +24,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 Program& Running() {
   static std::unique_ptr<Program> program = [] {
     ProgramOptions options;
+    options.fullscreen = false;
     options.width = kWidth;
     options.height = kHeight;
     options.gl_debug = true;

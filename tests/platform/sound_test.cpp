@@ -54,8 +54,9 @@ void Play(AlSound& sound, double seconds) {
 
 class HeldFireKey : public Keyboard {
  public:
-  bool IsKeyDown(int) const override { return false; }
-  bool IsCharDown(char32_t ch) const override { return ch == U'u'; }
+  bool IsDown(Key key) const override { return key == Key::U; }
+  bool IsDownForPoll(Key key) const override { return IsDown(key); }
+  void PollDone() override {}
 };
 class StillClock : public Clock {
  public:
@@ -64,7 +65,7 @@ class StillClock : public Clock {
 };
 class NoBoxes : public Messages {
  public:
-  void ShowHandlerError(const std::string& text) override { ADD_FAILURE() << text; }
+  void ShowHandlerError(const std::string& text, const std::string&) override { ADD_FAILURE() << text; }
   void ShowStandardError(const std::string& text) override { ADD_FAILURE() << text; }
   void OpenUrl(const std::string&) override {}
 };

@@ -121,6 +121,16 @@ class ShotsOnAsteroids(unittest.TestCase):
                 self.assertEqual(after["sounds"],
                                  [{"sample": "HitDamage1.wav", "on": "shot1", "min": 8, "max": 10000}])
 
+    def test_a_two_second_frame_cannot_carry_a_shot_through_an_asteroid(self):
+        # The frame counts as 0.25 s: the shot flies 2.75 units, to the
+        # asteroid's centre, and ends there in the next frame's contact pass
+        # (in 2 s it flew 22 units, far past the asteroid).
+        (cx, _, cz), index, reach = ROCK_HALF
+        before, after = run(script(f"set ship 1 pos {cx + 2.75} 0 {cz}", "set ship 2 pos 200 0 60", "frame 2 U", "dump",
+                                   "frame 0.02", "dump"), duel=True)
+        self.assertEqual(before["shots"][0]["pos"], [cx, 0, cz])
+        self.assertEqual(after["shots"][0]["damage"], 0)
+
 
 class ShipsTouching(unittest.TestCase):
     def test_ship_pairs(self):

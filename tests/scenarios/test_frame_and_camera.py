@@ -68,6 +68,21 @@ class FrameKeys(unittest.TestCase):
         self.assertEqual([s["menu"]["visible"] for s in states], [True, False])
         self.assertEqual([s["wall"] for s in states], [0.3, 0.6])
 
+    def test_a_long_frame_counts_as_a_quarter_second(self):
+        # A stopped process, a stall or a debugger makes one long frame: the
+        # game moves on by 0.25 s, in a frame of the `frame` command and in
+        # one that `run` makes after 110 s. Before, the clock went 10 s below
+        # zero and an empty ammunition gauge refilled to several times its
+        # maximum.
+        for command in ("frame 110", "run 110 0.0090909091"):
+            with self.subTest(command=command):
+                (state,) = run(script("menu hide", "set ship 2 Ammo_Energy 0", command, "dump"), duel=True)
+                self.assertEqual(state["frames"], 1)
+                self.assertEqual(state["newTime"], 0.25)
+                self.assertEqual(state["clock"], 99.75)
+                s2 = ship(state, 2)
+                self.assertLess(s2["Ammo_Energy"], s2["Ammo_Energy_max"])
+
     def test_frame_time_leaves_out_the_pause(self):
         # Half a second of play, a minute under the menu, half a second of
         # play. The menu stops the frames at the poll at 0.6 s (the poll

@@ -18,9 +18,10 @@ class Clock(unittest.TestCase):
         self.assertEqual(states[-1]["clock"], 98.5)
 
     def test_clock_goes_below_zero(self):
-        states = run(script("set clock 0.5", ["frame 1", "dump"] * 2), duel=True)
-        self.assertEqual([s["texts"]["Time_z"] for s in states], ["Time to Final: 0", "Time to Final: -1"])
-        self.assertEqual(states[-1]["clock"], -1.5)
+        states = run(script("set clock 0.25", ["frame 0.25", "dump"] * 3), duel=True)
+        self.assertEqual([s["texts"]["Time_z"] for s in states],
+                         ["Time to Final: 0", "Time to Final: 0", "Time to Final: -1"])
+        self.assertEqual(states[-1]["clock"], -0.5)
 
 
 class MatchEnd(unittest.TestCase):

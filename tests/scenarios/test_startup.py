@@ -98,9 +98,9 @@ class BrokenModels(unittest.TestCase):
     where it is loaded; the failure's own text reaches the standard box and
     the rest of the step is skipped."""
 
-    def start(self, drop=(), garble=(), more="", truncate=()):
+    def start(self, more="", **broken):
         with tempfile.TemporaryDirectory() as tmp:
-            return run(script("dump asteroids", more), cwd=copy_data(tmp, drop, garble, truncate))
+            return run(script("dump asteroids", more), cwd=copy_data(tmp, **broken))
 
     def test_start_up_stops_at_the_failing_model(self):
         cases = [
@@ -110,11 +110,15 @@ class BrokenModels(unittest.TestCase):
             ("Asteroid2.3ds", "missing", [1, 2, 3, 4, 5], 11, 0),
             ("Asteroid1.3ds", "garbled", [1, 2, 3, 4, 5], 11, 0),
             ("Spy1.3ds", "truncated", [1], 1, 0),
+            # A FIFO no one writes to blocked the start for ever; /dev/zero
+            # was read until memory ran out.
+            ("Spy1.3ds", "fifo", [1], 1, 0),
+            ("Asteroid1.3ds", "zero", [1, 2, 3, 4, 5], 11, 0),
         ]
         for name, how, slots, draws, rocks in cases:
             with self.subTest(name=name, how=how):
                 broken = {"missing": {"drop": (name,)}, "garbled": {"garble": (name,)},
-                          "truncated": {"truncate": (name,)}}[how]
+                          "truncated": {"truncate": (name,)}, "fifo": {"fifo": (name,)}, "zero": {"zero": (name,)}}[how]
                 first, later = self.start(more="run 2 60\ndump", **broken)
                 self.assertEqual(len(first["errors"]), 1)
                 self.assertIn(name, first["errors"][0])

@@ -63,14 +63,19 @@ def f32(x):
     return struct.unpack("f", struct.pack("f", x))[0]
 
 
-def copy_data(dest, drop=(), garble=(), truncate=()):
+def copy_data(dest, drop=(), garble=(), truncate=(), fifo=(), zero=()):
     """A working folder with a copy of 3dModels, less the files in drop,
-    with the files in garble made unreadable as meshes and those in truncate
-    cut short after their first 200 bytes."""
+    with the files in garble made unreadable as meshes, those in truncate
+    cut short after their first 200 bytes, those in fifo made FIFOs and
+    those in zero made symbolic links to /dev/zero."""
     models = os.path.join(dest, "3dModels")
     shutil.copytree(os.path.join(DATA, "3dModels"), models)
-    for name in drop:
+    for name in (*drop, *fifo, *zero):
         os.remove(os.path.join(models, name))
+    for name in fifo:
+        os.mkfifo(os.path.join(models, name))
+    for name in zero:
+        os.symlink("/dev/zero", os.path.join(models, name))
     for name in garble:
         with open(os.path.join(models, name), "wb") as f:
             f.write(b"not a mesh\n")

@@ -165,6 +165,24 @@ std::vector<uint8_t> EncodeBmp32(const Image& image) {
   return out;
 }
 
+std::vector<uint8_t> EncodePng(const Image& image) {
+  std::vector<uint8_t> rgba;
+  rgba.reserve(static_cast<size_t>(image.width()) * image.height() * 4);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const Color c = image.Get(x, y);
+      rgba.insert(rgba.end(), {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(image.Alpha(x, y))});
+    }
+  }
+  std::vector<uint8_t> out;
+  const auto append = [](void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+    bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  };
+  stbi_write_png_to_func(append, &out, image.width(), image.height(), 4, rgba.data(), image.width() * 4);
+  return out;
+}
+
 std::vector<uint8_t> EncodeIco32(const Image& image) {
   const uint32_t w = image.width(), h = image.height();
   const uint32_t mask_row = ((w + 31u) / 32u) * 4u;

@@ -57,6 +57,8 @@ std::vector<uint8_t> EncodeJpeg(const Image& image, int quality);
 std::vector<uint8_t> EncodeBmp8Grey(const Image& image);
 // 32 bits per pixel, blue-green-red-alpha, bottom-up rows.
 std::vector<uint8_t> EncodeBmp32(const Image& image);
+// PNG with alpha.
+std::vector<uint8_t> EncodePng(const Image& image);
 // Windows icon holding one 32-bit image with alpha and its AND mask.
 std::vector<uint8_t> EncodeIco32(const Image& image);
 

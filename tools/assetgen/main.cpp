@@ -1,10 +1,11 @@
 // Asset generator: writes every model, picture and sample of the game.
 //
-//   zorvane_assetgen <models folder> <embedded folder>
+//   zorvane_assetgen <models folder> <embedded folder> <icons folder>
 //
 // The models folder receives the ship and asteroid models with the textures
 // they name; the embedded folder receives the pictures, samples and icon
-// that the programs carry inside themselves. The output depends on nothing
+// that the programs carry inside themselves; the icons folder the desktop
+// icons that are installed with the programs. The output depends on nothing
 // but this code, so every run writes the same bytes.
 #include <cstdio>
 #include <exception>
@@ -46,14 +47,16 @@ void WriteModels(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <models folder> <embedded folder>\n", argv[0]);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s <models folder> <embedded folder> <icons folder>\n", argv[0]);
     return 2;
   }
   try {
-    const fs::path models = argv[1], embedded = argv[2];
+    const fs::path models = argv[1], embedded = argv[2], icons = argv[3];
     fs::create_directories(models);
     fs::create_directories(embedded);
+    fs::create_directories(icons);
+    for (const NamedFile& f : zv::gen::MakeDesktopIcons()) Write(icons, f);
     WriteModels(models);
     for (const NamedFile& f : zv::gen::MakeCarriedPictures()) Write(embedded, f);
     for (const NamedFile& f : zv::gen::MakeSamples()) Write(embedded, f);

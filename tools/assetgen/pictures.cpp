@@ -222,20 +222,27 @@ Image PaintMenuTitle() {
   return img;
 }
 
-// The window icon: a ship on a dark round badge, transparent around it.
-Image PaintIcon() {
-  Image img(114, 102);
+// A ship on a dark round badge centred on (cx, cy), transparent around it;
+// at scale 1 the badge is 99 pixels across.
+void PaintBadge(Image& img, double cx, double cy, double scale) {
   for (int y = 0; y < img.height(); ++y) {
     for (int x = 0; x < img.width(); ++x) {
-      const double d = std::hypot(x + 0.5 - 57.0, y + 0.5 - 51.0);
-      const double cover = std::clamp(49.5 - d, 0.0, 1.0);
+      const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / scale;  // in badge units
+      const double cover = std::clamp((49.5 - d) * scale, 0.0, 1.0);
       const double rim = std::exp(-std::pow((d - 46.0) / 1.8, 2.0));
       const Color c =
           Mix(Color{0.03, 0.05, 0.16}, Color{0.02, 0.02, 0.06}, d / 50.0) + Color{1.0, 0.65, 0.2} * rim;
       img.Set(x, y, cover > 0.0 ? c : Color{}, cover);  // fully transparent pixels stay black
     }
   }
-  DrawShipFromAbove(img, BuildShip(1), PaintShipHull(1), 20, 10, 94, 92);
+  DrawShipFromAbove(img, BuildShip(1), PaintShipHull(1), cx - 37 * scale, cy - 41 * scale, cx + 37 * scale,
+                    cy + 41 * scale);
+}
+
+// The window icon.
+Image PaintIcon() {
+  Image img(114, 102);
+  PaintBadge(img, 57, 51, 1);
   return img;
 }
 
@@ -270,6 +277,16 @@ Image PaintRock() {
     }
   }
   return img;
+}
+
+std::vector<NamedFile> MakeDesktopIcons() {
+  std::vector<NamedFile> icons;
+  for (const int size : kDesktopIconSizes) {
+    Image img(size, size);
+    PaintBadge(img, size / 2.0, size / 2.0, size / 104.0);
+    icons.push_back({std::to_string(size) + ".png", EncodePng(img)});
+  }
+  return icons;
 }
 
 std::vector<NamedFile> MakeCarriedPictures() {

@@ -16,4 +16,9 @@ Image PaintRock();
 // Every carried picture, encoded, under its library file name.
 std::vector<NamedFile> MakeCarriedPictures();
 
+// The desktop's icon of the game (the window icon's badge) at each of these
+// sizes, as "SIZE.png".
+inline constexpr int kDesktopIconSizes[] = {16, 32, 48, 64, 128, 256};
+std::vector<NamedFile> MakeDesktopIcons();
+
 }  // namespace zv::gen

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[1];
   zv::ProgramOptions options;
+  options.fullscreen = false;
   options.width = kWidth;
   options.height = kHeight;
   zv::Program program(options);

@@ -1,0 +1,57 @@
+// The player's settings, kept in a TOML file under the XDG config folder
+// ($XDG_CONFIG_HOME/zorvane/settings.toml, or ~/.config/zorvane/...):
+// window mode and size, vsync and frame cap, volume and mute, and both
+// pilots' keys. A missing file is written with the defaults and comments; a
+// damaged one is reported (file, line, key) and left exactly as it is, with
+// the defaults standing in for whatever is bad.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+enum class WindowMode { Fullscreen, Windowed };
+
+// Key names as SDL names them ("D", "Right", "Keypad 3").
+struct PilotKeyNames {
+  std::string turn_right, turn_left, forward, backward, fire;
+};
+
+struct Settings {
+  WindowMode window_mode = WindowMode::Fullscreen;
+  int window_width = 1280, window_height = 720;  // the window's size when windowed
+  bool vsync = true;
+  int max_fps = 60;  // frames per second at most; 0: as many as the machine makes
+  int volume = 100;  // master volume, percent
+  bool mute = false;
+  std::array<PilotKeyNames, 2> keys{{{"D", "A", "W", "S", "U"}, {"Right", "Left", "Up", "Down", "Keypad 3"}}};
+};
+
+struct SettingsFile {
+  std::filesystem::path path;
+  Settings settings;
+  // What was wrong in the file, one line each ("FILE:LINE: key: what").
+  std::vector<std::string> problems;
+  // False when the file had problems: it is never overwritten then.
+  bool may_save = true;
+};
+
+// $XDG_CONFIG_HOME/zorvane/settings.toml, or ~/.config/zorvane/settings.toml.
+std::filesystem::path DefaultSettingsPath();
+
+// Reads the file; a missing file is written with the defaults (a failure to
+// write it is a problem too, and the defaults stand).
+SettingsFile LoadSettings(const std::filesystem::path& path);
+
+// The settings as a commented TOML text.
+std::string SettingsText(const Settings& settings);
+
+// Writes the settings atomically (a temporary file beside it, then a
+// rename). Refuses when the file may not be saved. Returns an empty string
+// on success, else what went wrong.
+std::string SaveSettings(const SettingsFile& file);
+
+}  // namespace zv
