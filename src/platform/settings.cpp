@@ -86,6 +86,16 @@ std::array<std::string*, 5> Commands(PilotKeyNames& k) {
   return {&k.turn_right, &k.turn_left, &k.forward, &k.backward, &k.fire};
 }
 
+// A TOML string: key names such as "\\" need escapes.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
 constexpr const char* kMenuCommandNames[] = {"next", "previous", "choose", "toggle"};
 
 std::array<std::vector<std::string>*, 4> MenuCommands(MenuKeyNames& k) {
@@ -160,19 +170,19 @@ std::string SettingsText(const Settings& s) {
     << "# Frames per second at most; 0 makes as many as the machine can.\n"
     << "max_fps = " << s.max_fps << "\n\n"
     << "[sound]\n"
-    << "# Master volume, 0 to 100.\n"
+    << "# Master volume, 0 to 100; mute: no sound (the mute key below switches it).\n"
     << "volume = " << s.volume << "\nmute = " << (s.mute ? "true" : "false") << "\n\n"
     << "# Keys by the name of their place on a US keyboard, as \"D\", \"Right\", \"Up\"\n"
     << "# or \"Keypad 3\"; the same places work under every layout, and a letter\n"
     << "# key also works by the letter it types. Game pads are not set here.\n"
     << "[keys]\n"
     << "# Switches the sound off and on again.\n"
-    << "mute = \"" << s.mute_key << "\"\n\n";
+    << "mute = " << Quoted(s.mute_key) << "\n\n";
   for (int pilot = 0; pilot < 2; ++pilot) {
     t << "[keys.pilot" << pilot + 1 << "]\n";
     PilotKeyNames keys = s.keys[static_cast<size_t>(pilot)];
     const auto commands = Commands(keys);
-    for (size_t c = 0; c < commands.size(); ++c) t << kCommandNames[c] << " = \"" << *commands[c] << "\"\n";
+    for (size_t c = 0; c < commands.size(); ++c) t << kCommandNames[c] << " = " << Quoted(*commands[c]) << "\n";
     t << "\n";
   }
   t << "[keys.menu]\n"
@@ -182,7 +192,7 @@ std::string SettingsText(const Settings& s) {
   const auto menu_commands = MenuCommands(menu);
   for (size_t c = 0; c < menu_commands.size(); ++c) {
     t << kMenuCommandNames[c] << " = [";
-    for (size_t i = 0; i < menu_commands[c]->size(); ++i) t << (i ? ", \"" : "\"") << (*menu_commands[c])[i] << "\"";
+    for (size_t i = 0; i < menu_commands[c]->size(); ++i) t << (i ? ", " : "") << Quoted((*menu_commands[c])[i]);
     t << "]\n";
   }
   return t.str();
