@@ -23,7 +23,9 @@ constexpr PadControl Button(PilotKey key, SDL_GameControllerButton button) {
 constexpr PadControl Axis(PilotKey key, SDL_GameControllerAxis axis, int sign) {
   return {key, SDL_CONTROLLER_BUTTON_INVALID, axis, sign};
 }
-constexpr PilotKey Both(Key key) { return {key, key}; }
+constexpr PilotKey Both(Key key) {
+  return {key, key};
+}
 
 // Sticks point down and right for positive values.
 constexpr PadControl kControls[] = {
@@ -43,7 +45,9 @@ constexpr PadControl kControls[] = {
     Button(Both(Key::Escape), SDL_CONTROLLER_BUTTON_START),
 };
 
-bool Pushed(int value, int sign) { return value * sign > GamePads::kDeadZone; }
+bool Pushed(int value, int sign) {
+  return value * sign > GamePads::kDeadZone;
+}
 
 bool Active(SDL_GameController* pad, const PadControl& c) {
   if (c.button != SDL_CONTROLLER_BUTTON_INVALID) return SDL_GameControllerGetButton(pad, c.button) != 0;
@@ -84,7 +88,9 @@ void GamePads::OpenWaiting() {
 }
 
 void GamePads::HandleEvent(const SDL_Event& e, KeySet& pressed) {
-  const auto mark = [&](int place, const PadControl& c) { pressed[static_cast<size_t>(KeyOfPilot(place, c.key))] = true; };
+  const auto mark = [&](int place, const PadControl& c) {
+    pressed[static_cast<size_t>(KeyOfPilot(place, c.key))] = true;
+  };
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
       OpenWaiting();

@@ -182,7 +182,8 @@ std::string SettingsText(const Settings& s) {
     t << "[keys.pilot" << pilot + 1 << "]\n";
     PilotKeyNames keys = s.keys[static_cast<size_t>(pilot)];
     const auto commands = Commands(keys);
-    for (size_t c = 0; c < commands.size(); ++c) t << kCommandNames[c] << " = " << Quoted(*commands[c]) << "\n";
+    for (size_t c = 0; c < commands.size(); ++c)
+      t << kCommandNames[c] << " = " << Quoted(*commands[c]) << "\n";
     t << "\n";
   }
   t << "[keys.menu]\n"
@@ -192,7 +193,8 @@ std::string SettingsText(const Settings& s) {
   const auto menu_commands = MenuCommands(menu);
   for (size_t c = 0; c < menu_commands.size(); ++c) {
     t << kMenuCommandNames[c] << " = [";
-    for (size_t i = 0; i < menu_commands[c]->size(); ++i) t << (i ? ", " : "") << Quoted((*menu_commands[c])[i]);
+    for (size_t i = 0; i < menu_commands[c]->size(); ++i)
+      t << (i ? ", " : "") << Quoted((*menu_commands[c])[i]);
     t << "]\n";
   }
   return t.str();

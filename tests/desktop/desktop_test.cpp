@@ -113,12 +113,13 @@ TEST_F(SettingsTest, BadValuesAreNamedWithTheirLineAndKeepTheirDefaults) {
   std::ofstream(path) << text;
   const SettingsFile file = LoadSettings(path);
   const std::string p = path.string();
-  EXPECT_EQ(file.problems, (std::vector<std::string>{p + ":3: window.width must be a whole number from 320 to 16384",
-                                                     p + ":6: sound.mute must be true or false",
-                                                     p + ":8: keys.pilot1.fire must name a key, such as \"D\", "
-                                                         "\"Right\" or \"Keypad 3\"",
-                                                     p + ":10: keys.menu.next must name keys, such as [\"S\", \"Down\"]",
-                                                     p + ":11: keys.menu.choose must name keys, such as [\"S\", \"Down\"]"}));
+  EXPECT_EQ(file.problems, (std::vector<std::string>{
+                               p + ":3: window.width must be a whole number from 320 to 16384",
+                               p + ":6: sound.mute must be true or false",
+                               p + ":8: keys.pilot1.fire must name a key, such as \"D\", "
+                                   "\"Right\" or \"Keypad 3\"",
+                               p + ":10: keys.menu.next must name keys, such as [\"S\", \"Down\"]",
+                               p + ":11: keys.menu.choose must name keys, such as [\"S\", \"Down\"]"}));
   const Settings defaults;
   EXPECT_EQ(file.settings.window_mode, WindowMode::Windowed);  // good values are taken
   EXPECT_EQ(file.settings.volume, 35);

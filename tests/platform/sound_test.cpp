@@ -19,7 +19,9 @@
 namespace zv {
 namespace {
 
-double Decibels(double fraction_of_full_scale) { return 20 * std::log10(fraction_of_full_scale); }
+double Decibels(double fraction_of_full_scale) {
+  return 20 * std::log10(fraction_of_full_scale);
+}
 
 struct Levels {
   double left = 0, right = 0;
@@ -154,9 +156,10 @@ TEST(SoundTest, AFourMinuteBotFightNeverClips) {
     full_scale += s >= 32767 || s <= -32767;
     energy += double(s) * s;
   }
-  std::printf("fight: %ld of %d frames with a sound playing; peak %.1f dBFS, RMS %.1f dBFS, %ld at full scale\n",
-              frames_heard, kFrames, Decibels(peak / 32768.0),
-              Decibels(std::sqrt(energy / double(mix.size())) / 32768.0), full_scale);
+  std::printf(
+      "fight: %ld of %d frames with a sound playing; peak %.1f dBFS, RMS %.1f dBFS, %ld at full scale\n",
+      frames_heard, kFrames, Decibels(peak / 32768.0),
+      Decibels(std::sqrt(energy / double(mix.size())) / 32768.0), full_scale);
   EXPECT_GT(frames_heard, kFrames / 2) << "the fight is heard";
   EXPECT_EQ(full_scale, 0);
 }
