@@ -66,7 +66,9 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   options.height = request.height ? request.height : s.window_height;
   options.vsync = s.vsync;
   options.max_fps = s.max_fps;
-  options.volume = s.mute ? 0.0f : static_cast<float>(s.volume) / 100.0f;
+  options.volume = static_cast<float>(s.volume) / 100.0f;
+  options.mute = s.mute;
+  options.keys = KeyBindings(s);
   // The working folder's models keep their names as given (and so the
   // messages that name them); another folder is named in full.
   std::error_code ec;

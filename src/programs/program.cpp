@@ -9,9 +9,14 @@
 namespace zv {
 
 Program::Program(const ProgramOptions& options)
-    : meshes_(model_files_, options.data_root), max_fps_(options.max_fps), settings_(options.settings) {
+    : keyboard_(options.keys),
+      meshes_(model_files_, options.data_root),
+      max_fps_(options.max_fps),
+      volume_(options.volume),
+      muted_(options.mute),
+      settings_(options.settings) {
   sound_ = std::make_unique<AlSound>(32);
-  sound_->SetMasterGain(options.volume);
+  sound_->SetMasterGain(muted_ ? 0 : volume_);
   Services services;
   services.clock = &clock_;
   services.keyboard = &keyboard_;
@@ -58,13 +63,15 @@ Program::~Program() = default;
 void Program::ShowStartupProblem(const std::string& text) { messages_.ShowStandardError(text); }
 
 void Program::HandleEvent(const SDL_Event& e) {
+  keyboard_.HandleEvent(e);
   if (e.type == SDL_QUIT) {
     game_->Close();
   } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     window_->Size(game_->client_width, game_->client_height);
-  } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-             (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-    ToggleFullscreen();
+  } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    const SDL_Keysym& key = e.key.keysym;
+    if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT))) ToggleFullscreen();
+    if (keyboard_.IsMuteKey(key)) ToggleMute();
   }
 }
 
@@ -72,8 +79,20 @@ void Program::ToggleFullscreen() {
   window_->SetFullscreen(!window_->Fullscreen());
   if (!settings_) return;
   settings_->settings.window_mode = window_->Fullscreen() ? WindowMode::Fullscreen : WindowMode::Windowed;
+  SaveToggle("the window mode");
+}
+
+void Program::ToggleMute() {
+  muted_ = !muted_;
+  sound_->SetMasterGain(muted_ ? 0 : volume_);
+  if (!settings_) return;
+  settings_->settings.mute = muted_;
+  SaveToggle("the mute setting");
+}
+
+void Program::SaveToggle(const char* what) {
   if (const std::string error = SaveSettings(*settings_); !error.empty())
-    std::fprintf(stderr, "zorvane: the window mode is not saved: %s\n", error.c_str());
+    std::fprintf(stderr, "zorvane: %s is not saved: %s\n", what, error.c_str());
 }
 
 void Program::Draw() { renderer_->Draw(*viewer_camera_, game_->client_width, game_->client_height); }

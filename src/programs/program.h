@@ -32,8 +32,10 @@ struct ProgramOptions {
   bool vsync = false;
   int max_fps = 0;     // 0: frames as fast as they come
   float volume = 1;    // master gain, 0 to 1
+  bool mute = false;   // no sound until the mute key is pressed
+  KeyBindings keys;    // the keyboard's keys for the game's
   bool gl_debug = false;
-  // Where the fullscreen toggle is remembered; null: nowhere.
+  // Where the fullscreen and mute toggles are remembered; null: nowhere.
   SettingsFile* settings = nullptr;
 };
 
@@ -73,6 +75,9 @@ class Program {
  private:
   void HandleEvent(const SDL_Event& e);
   void ToggleFullscreen();
+  void ToggleMute();
+  // Writes the settings after a toggle changed them; `what` names the change.
+  void SaveToggle(const char* what);
 
   QuitSignals quit_signals_;  // first: before any thread starts
   SdlVideo video_;
@@ -82,6 +87,8 @@ class Program {
   AssimpMeshLoader model_files_;
   DataFolderMeshLoader meshes_;
   int max_fps_ = 0;
+  float volume_ = 1;
+  bool muted_ = false;
   SettingsFile* settings_ = nullptr;
   std::unique_ptr<AlSound> sound_;
   std::unique_ptr<Game> game_;

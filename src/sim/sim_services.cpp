@@ -1,12 +1,41 @@
 #include "sim/sim_services.h"
 
+#include <algorithm>
+
 #include "core/node.h"
 
 namespace zv::sim {
 
+namespace {
+
+// True when the key, or a physical key that stands for it, is pressed.
+bool StandsFor(Key key, const std::vector<Key>& pressed) {
+  const auto in = [&](Key k) { return std::find(pressed.begin(), pressed.end(), k) != pressed.end(); };
+  switch (key) {
+    case Key::MenuNext:
+      return in(Key::S) || in(Key::Down);
+    case Key::MenuPrevious:
+      return in(Key::W) || in(Key::Up);
+    case Key::MenuChoose:
+      return in(Key::U) || in(Key::KP_3) || in(Key::Return);
+    default:
+      return in(key);
+  }
+}
+
+}  // namespace
+
 void SimKeyboard::Hold(const std::vector<Key>& keys) {
-  held_.fill(false);
-  for (Key k : keys) held_[static_cast<size_t>(k)] = true;
+  for (size_t k = 0; k < held_.size(); ++k) {
+    const bool held = StandsFor(static_cast<Key>(k), keys);
+    if (held && !held_[k]) went_down_[k] = true;
+    held_[k] = held;
+  }
+}
+
+bool SimKeyboard::IsDown(Key key) const {
+  if (held_[Index(key)]) went_down_[Index(key)] = false;
+  return held_[Index(key)];
 }
 
 void SoundRecorder::Start(std::string_view sample, const Node& at, float min_distance, float max_distance) {
