@@ -31,6 +31,7 @@ void FrameDriver::FrameWithDelta(double delta_time) {
 }
 
 void FrameDriver::Step(double delta_time) {
+  if (frame_start) frame_start(delta_time);
   new_time_ += delta_time;
   ++frames_;
   try {

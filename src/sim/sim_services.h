@@ -38,18 +38,22 @@ struct SoundEvent {
   float min, max;
 };
 
+// Both recorders can also pass everything on to the real output (a program
+// that dumps its state at the end).
 class SoundRecorder : public SoundOutput {
  public:
   void Start(std::string_view sample, const Node& at, float min_distance, float max_distance) override;
   std::vector<SoundEvent> events;  // since the previous dump
+  SoundOutput* pass_on = nullptr;
 };
 
 class MessageRecorder : public Messages {
  public:
-  void ShowHandlerError(const std::string& text) override { errors.push_back(text); }
-  void ShowStandardError(const std::string& text) override { errors.push_back(text); }
-  void OpenUrl(const std::string&) override {}
+  void ShowHandlerError(const std::string& text) override;
+  void ShowStandardError(const std::string& text) override;
+  void OpenUrl(const std::string& url) override;
   std::vector<std::string> errors;  // since the previous dump
+  Messages* pass_on = nullptr;
 };
 
 }  // namespace zv::sim
