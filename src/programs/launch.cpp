@@ -35,28 +35,36 @@ std::string PercentEncodedPath(const std::string& path) {
 // How many recordings the replay folder keeps.
 constexpr int kRecordingsKept = 50;
 
-// A new recording in the replay folder; none (said in one line) when the
-// folder or the file cannot be made: the game is played all the same.
-std::unique_ptr<sim::BackgroundWriter> StartRecording(Build build, std::time_t now) {
+int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const DataSearch& data) {
+  // A new recording in the replay folder; when the folder or the file
+  // cannot be made, the game is played all the same.
+  const std::time_t now = std::time(nullptr);
+  std::filesystem::path path;
+  std::unique_ptr<sim::BackgroundWriter> recording;
   try {
-    const auto path = NewRecordingPath(DefaultReplayFolder(), sim::ProgramOf(build), now, kRecordingsKept);
-    return std::make_unique<sim::BackgroundWriter>(path);
+    path = NewRecordingPath(DefaultReplayFolder(), sim::ProgramOf(options.build), now, kRecordingsKept);
+    recording = std::make_unique<sim::BackgroundWriter>(path);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zorvane: this game is not recorded: %s\n", e.what());
-    return nullptr;
   }
-}
-
-int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const DataSearch& data) {
-  const std::time_t now = std::time(nullptr);
-  const std::unique_ptr<sim::BackgroundWriter> recording = StartRecording(options.build, now);
   options.recording = recording.get();
   options.recording_made = UtcText(now);
   options.keep_events = !request.dump_at_exit.empty();
-  Program program(options);
-  if (!data.found) program.ShowStartupProblem(data.Failure());
-  program.Run();
-  return WriteStateAtExit(request.dump_at_exit, program.End());
+  std::unique_ptr<Program> program;
+  try {
+    program = std::make_unique<Program>(options);
+  } catch (const std::exception&) {
+    // The game never started (no display, say): no recording of it.
+    if (recording) {
+      recording.reset();
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+    throw;
+  }
+  if (!data.found) program->ShowStartupProblem(data.Failure());
+  program->Run();
+  return WriteStateAtExit(request.dump_at_exit, program->End());
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 # through the menu, and checks that the recording the program made replays
 # exactly: the last dump of zorvane-sim on it, and the state at the end of
 # watching it in the program (four times as fast), are byte for byte the
-# state the program wrote when it ended.
+# state the program wrote when it ended. Watching the recording cut short
+# stops at the line cut, named in a message.
 # Usage: recorded_match.sh PROGRAM SCRATCH_FOLDER [SECONDS]
 # (from the folder that holds 3dModels and the programs). With KEEP_TO=DIR
 # the recording and the program's state are copied there as NAME.sim and
@@ -43,6 +44,26 @@ leave_through_menu() {  # Escape, Down to "Exit", Return; a slow frame can miss 
     ! ends_within "$1" 3 || return 0
   done
   return 1
+}
+
+watch() {  # watch RECORDING TITLE [OPTION ...]: four times as fast until TITLE shows, then Escape
+  local recording=$1 title=$2 pid searching
+  shift 2
+  "./$program" --replay "$recording" --windowed --size 1024x576 "$@" 2>"$scratch/watch.err" &
+  pid=$!
+  xdotool search --sync --onlyvisible --classname "$program" >/dev/null
+  xdotool keydown Right
+  xdotool search --sync --name "$title" >/dev/null &
+  searching=$!
+  if ! ends_within "$searching" $((seconds + 30)); then
+    kill "$searching" "$pid"
+    echo "watching $recording did not come to \"$title\"" >&2
+    exit 1
+  fi
+  xdotool keyup Right
+  hold Escape 0.1
+  ends_within "$pid" 10 || { kill "$pid"; echo "Escape did not leave the replay" >&2; exit 1; }
+  wait "$pid"
 }
 
 "./$program" --windowed --size 1024x576 --dump-at-exit "$scratch/live.json" 2>"$scratch/live.err" &
@@ -84,26 +105,22 @@ if ! cmp "$scratch/live.json" "$scratch/replayed_last.json"; then
   exit 1
 fi
 
-"./$program" --replay "$recording" --windowed --size 1024x576 --dump-at-exit "$scratch/watched.json" \
-  2>"$scratch/watched.err" &
-pid=$!
-xdotool search --sync --onlyvisible --classname "$program" >/dev/null
-xdotool keydown Right
-xdotool search --sync --name "replay ended" >/dev/null &
-searching=$!
-if ! ends_within "$searching" $((seconds + 30)); then
-  kill "$searching" "$pid"
-  echo "watching the recording did not come to its end" >&2
-  exit 1
-fi
-xdotool keyup Right
-hold Escape 0.1
-ends_within "$pid" 10 || { kill "$pid"; echo "Escape did not leave the replay" >&2; exit 1; }
-wait "$pid"
+watch "$recording" "replay ended" --dump-at-exit "$scratch/watched.json"
 if ! cmp "$scratch/live.json" "$scratch/watched.json"; then
   echo "the state at the end of watching the recording differs from the program's" >&2
   exit 1
 fi
+
+# The recording cut short in the middle of a line, as a killed program's
+# file may be: the viewer plays up to it, names the line and stops there.
+lines=$(wc -l < "$recording")
+{ head -n $((lines / 3)) "$recording"; printf 'frame 0.01'; } > "$scratch/cut.sim"
+watch "$scratch/cut.sim" "replay stopped at line $((lines / 3 + 1))"
+grep -q "cut.sim: line $((lines / 3 + 1)): the line is cut short" "$scratch/watch.err" || {
+  echo "the viewer did not name the line cut short:" >&2
+  cat "$scratch/watch.err" >&2
+  exit 1
+}
 if [ -n "${KEEP_TO:-}" ]; then
   cp "$recording" "$KEEP_TO/$KEEP_NAME.sim"
   cp "$scratch/live.json" "$KEEP_TO/$KEEP_NAME.expected"
