@@ -18,6 +18,7 @@ BackgroundWriter::BackgroundWriter(const std::filesystem::path& path, size_t buf
 
 BackgroundWriter::~BackgroundWriter() {
   if (front_used_ > 0) HandOver(true);
+  wake_.notify_one();
   {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return !back_ready_; });
@@ -62,7 +63,10 @@ void BackgroundWriter::HandOver(bool wait) {
     front_used_ = 0;
     back_ready_ = true;
   }
-  wake_.notify_one();
+  // Waking the thread would let it take the processor from the caller now;
+  // unless the caller has to wait for it anyway, the thread finds the
+  // buffer on its next round.
+  if (wait) wake_.notify_one();
 }
 
 bool BackgroundWriter::WriteAll(const char* data, size_t size) {
@@ -79,7 +83,8 @@ bool BackgroundWriter::WriteAll(const char* data, size_t size) {
 void BackgroundWriter::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return back_ready_ || stop_; });
+    wake_.wait_for(lock, kRound, [this] { return back_ready_ || stop_; });
+    if (!back_ready_ && !stop_) continue;
     if (!back_ready_) return;
     const size_t size = back_used_;
     lock.unlock();

@@ -1,9 +1,11 @@
 // Writes text to a file from a thread of its own, so that whoever appends
 // never waits on the disk. Text goes into one of two buffers of fixed size;
-// Flush hands the filled one to the writing thread and appending goes on in
-// the other. Nothing is allocated after construction.
+// Flush hands the filled one to the writing thread, which looks for it
+// every kRound, and appending goes on in the other. Nothing is allocated
+// after construction.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -15,6 +17,8 @@ namespace zv::sim {
 
 class BackgroundWriter {
  public:
+  static constexpr std::chrono::milliseconds kRound{50};
+
   // Creates or empties the file; throws std::runtime_error when it cannot.
   explicit BackgroundWriter(const std::filesystem::path& path, size_t buffer_size = size_t{1} << 18);
   // Writes out everything appended and closes the file.
