@@ -7,9 +7,7 @@
 # state the program wrote when it ended. Watching the recording cut short
 # stops at the line cut, named in a message.
 # Usage: recorded_match.sh PROGRAM SCRATCH_FOLDER [SECONDS]
-# (from the folder that holds 3dModels and the programs). With KEEP_TO=DIR
-# the recording and the program's state are copied there as NAME.sim and
-# NAME.expected, NAME being the value of KEEP_NAME.
+# (from the folder that holds 3dModels and the programs).
 set -euo pipefail
 program=$1 scratch=$2 seconds=${3:-20}
 # Without a display, run again on a virtual one.
@@ -121,8 +119,4 @@ grep -q "cut.sim: line $((lines / 3 + 1)): the line is cut short" "$scratch/watc
   cat "$scratch/watch.err" >&2
   exit 1
 }
-if [ -n "${KEEP_TO:-}" ]; then
-  cp "$recording" "$KEEP_TO/$KEEP_NAME.sim"
-  cp "$scratch/live.json" "$KEEP_TO/$KEEP_NAME.expected"
-fi
 echo "$program: the recording replays to the program's own state, in the runner and in the window"
