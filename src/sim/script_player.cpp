@@ -1,5 +1,6 @@
 #include "sim/script_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>

@@ -4,8 +4,9 @@
 # through the menu, and checks that the recording the program made replays
 # exactly: the last dump of zorvane-sim on it, and the state at the end of
 # watching it in the program (four times as fast), are byte for byte the
-# state the program wrote when it ended. Watching the recording cut short
-# stops at the line cut, named in a message.
+# state the program wrote when it ended (Space pausing the viewer on the
+# way). Watching the recording cut short stops at the line cut, named in a
+# message.
 # Usage: recorded_match.sh PROGRAM SCRATCH_FOLDER [SECONDS]
 # (from the folder that holds 3dModels and the programs).
 set -euo pipefail
@@ -44,20 +45,27 @@ leave_through_menu() {  # Escape, Down to "Exit", Return; a slow frame can miss 
   return 1
 }
 
-watch() {  # watch RECORDING TITLE [OPTION ...]: four times as fast until TITLE shows, then Escape
-  local recording=$1 title=$2 pid searching
+title_shows() {  # title_shows TITLE SECONDS: true once a window's title holds TITLE
+  local searching
+  xdotool search --sync --name "$1" >/dev/null &
+  searching=$!
+  ends_within "$searching" "$2" && return 0
+  kill "$searching"
+  echo "no window title came to \"$1\"" >&2
+  return 1
+}
+
+watch() {  # watch RECORDING TITLE [OPTION ...]: paused a while, then four times as fast until TITLE shows; Escape
+  local recording=$1 title=$2 pid
   shift 2
   "./$program" --replay "$recording" --windowed --size 1024x576 "$@" 2>"$scratch/watch.err" &
   pid=$!
   xdotool search --sync --onlyvisible --classname "$program" >/dev/null
+  hold space 0.1
+  title_shows "replay paused" 10 && sleep 0.5 || { kill "$pid"; exit 1; }
+  hold space 0.1
   xdotool keydown Right
-  xdotool search --sync --name "$title" >/dev/null &
-  searching=$!
-  if ! ends_within "$searching" $((seconds + 30)); then
-    kill "$searching" "$pid"
-    echo "watching $recording did not come to \"$title\"" >&2
-    exit 1
-  fi
+  title_shows "$title" $((seconds + 30)) || { kill "$pid"; exit 1; }
   xdotool keyup Right
   hold Escape 0.1
   ends_within "$pid" 10 || { kill "$pid"; echo "Escape did not leave the replay" >&2; exit 1; }
