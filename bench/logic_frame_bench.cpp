@@ -105,14 +105,16 @@ void Measure(int frames, zv::sim::BackgroundWriter* recording) {
     live_sparks += LivePool(game.battle.sparks);
   }
   std::printf("%s: %.1f us per frame over %d frames (full build, 5 bots); menu poll %.3f us a tick\n",
-              recording ? "recorded logic frame" : "logic frame", total_us / frames, frames, tick.us / tick.calls);
+              recording ? "recorded logic frame" : "logic frame", total_us / frames, frames,
+              tick.us / tick.calls);
   std::printf("  heap allocations: %.3f per frame overall, %.3f per frame in the second half\n",
               double(total_allocs) / frames, double(steady_allocs) / (frames - frames / 2));
-  std::printf("  pools: %.1f live shots, %.1f live sparks on average; %zu errors\n", double(live_shots) / frames,
-              double(live_sparks) / frames, messages.errors.size());
+  std::printf("  pools: %.1f live shots, %.1f live sparks on average; %zu errors\n",
+              double(live_shots) / frames, double(live_sparks) / frames, messages.errors.size());
   if (recorder) {
-    std::printf("  the recorder's own share: %.3f us and %.3f allocations per frame; %.3f allocations a tick\n",
-                line.us / line.calls, double(line.allocations) / line.calls, double(tick.allocations) / tick.calls);
+    std::printf(
+        "  the recorder's own share: %.3f us and %.3f allocations per frame; %.3f allocations a tick\n",
+        line.us / line.calls, double(line.allocations) / line.calls, double(tick.allocations) / tick.calls);
   }
 }
 

@@ -90,8 +90,9 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
           "WxH"));
   app.add_option("--data", out.data, "The folder that holds 3dModels");
   app.add_option("--config", out.config, "The settings file to use instead of the usual one");
-  app.add_option("--replay", out.replay,
-                 "Watch a recording (Space pauses, the Right arrow held plays four times as fast, Escape leaves)")
+  app.add_option(
+         "--replay", out.replay,
+         "Watch a recording (Space pauses, the Right arrow held plays four times as fast, Escape leaves)")
       ->check(CLI::ExistingFile);
   app.add_option("--dump-at-exit", out.dump_at_exit,
                  "At the end, write the game's state to FILE as zorvane-sim's dump prints it");
@@ -102,7 +103,8 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
   return std::nullopt;
 }
 
-ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFile& settings, const DataSearch& data) {
+ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFile& settings,
+                          const DataSearch& data) {
   const Settings& s = settings.settings;
   ProgramOptions options;
   options.build = build;

@@ -86,7 +86,8 @@ void Program::HandleWindowEvent(const SDL_Event& e) {
     game_->client_height = view_height_;
     if (recorder_) recorder_->WindowSized(view_width_, view_height_);
   } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-             (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+             (e.key.keysym.sym == SDLK_F11 ||
+              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
     ToggleFullscreen();
   }
 }

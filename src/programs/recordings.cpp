@@ -36,14 +36,17 @@ std::filesystem::path DefaultReplayFolder() {
   return base / "zorvane" / "replays";
 }
 
-std::string UtcText(std::time_t when) { return UtcFormat(when, "%Y-%m-%d %H:%M:%S UTC"); }
+std::string UtcText(std::time_t when) {
+  return UtcFormat(when, "%Y-%m-%d %H:%M:%S UTC");
+}
 
 std::filesystem::path NewRecordingPath(const std::filesystem::path& folder, std::string_view program,
                                        std::time_t when, int keep) {
   std::filesystem::create_directories(folder);
   const std::string stem = UtcFormat(when, "%Y-%m-%d_%H-%M-%S_") + std::string(program);
   std::filesystem::path path = folder / (stem + ".sim");
-  for (int n = 2; std::filesystem::exists(path); ++n) path = folder / (stem + "-" + std::to_string(n) + ".sim");
+  for (int n = 2; std::filesystem::exists(path); ++n)
+    path = folder / (stem + "-" + std::to_string(n) + ".sim");
 
   std::vector<std::string> older;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -37,7 +37,8 @@ class ReplayViewer {
     if (!paused_) place_ += step * (fast ? kFastForward : 1);
     replay_.PlayUntil(place_, player_);
     if (replay_.Over() && !told_ && !replay_.Problem().empty()) {
-      std::fprintf(stderr, "zorvane: %s: %s; the replay stops there\n", file_.c_str(), replay_.Problem().c_str());
+      std::fprintf(stderr, "zorvane: %s: %s; the replay stops there\n", file_.c_str(),
+                   replay_.Problem().c_str());
       told_ = true;
     }
     program_.SetTitleNote(Note(fast));
@@ -49,8 +50,9 @@ class ReplayViewer {
  private:
   std::string Note(bool fast) const {
     if (replay_.Over())
-      return replay_.Problem().empty() ? "replay ended (Escape leaves)"
-                                       : "replay stopped at " + replay_.Problem().substr(0, replay_.Problem().find(':'));
+      return replay_.Problem().empty()
+                 ? "replay ended (Escape leaves)"
+                 : "replay stopped at " + replay_.Problem().substr(0, replay_.Problem().find(':'));
     if (paused_) return "replay paused (Space goes on)";
     return fast ? "replay x4" : "replay";
   }
@@ -59,7 +61,7 @@ class ReplayViewer {
   sim::Replay& replay_;
   sim::ScriptPlayer& player_;
   const std::string file_;
-  SdlClock clock_;  // the real clock the replay's pace follows
+  SdlClock clock_;    // the real clock the replay's pace follows
   double place_ = 0;  // where the replay stands on the recording's wall clock
   double last_turn_ = 0;
   bool started_ = false;
@@ -77,7 +79,8 @@ int WatchReplay(ProgramOptions options, const std::string& file, const std::stri
   }
   std::unique_ptr<sim::Replay> replay;
   try {
-    replay = std::make_unique<sim::Replay>(std::string(std::istreambuf_iterator<char>(in), {}), options.build);
+    replay =
+        std::make_unique<sim::Replay>(std::string(std::istreambuf_iterator<char>(in), {}), options.build);
   } catch (const sim::ScriptError& e) {
     std::fprintf(stderr, "zorvane: %s: %s\n", file.c_str(), e.what());
     return 2;

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   if (!script.empty() && script.front().op == zv::sim::Op::Recording) {
     const bool recorded_duel = script.front().word == "duel";
     if (duel && !recorded_duel) {
-      std::cerr << "line " << script.front().line << ": a recording of the full build: run it without --duel\n";
+      std::cerr << "line " << script.front().line
+                << ": a recording of the full build: run it without --duel\n";
       return 2;
     }
     duel = recorded_duel;

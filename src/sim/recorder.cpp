@@ -47,8 +47,8 @@ class Line {
 
 void Recorder::Begin(Game& game, std::string_view program, std::string_view when, int width, int height) {
   const bool duel = game.build == Build::Duel;
-  std::string header = "# Zorvane recording: " + std::string(program) + " " + std::string(ProgramVersion()) + ", " +
-                       (duel ? "duel" : "full") + " build, " + std::string(when) + "\n";
+  std::string header = "# Zorvane recording: " + std::string(program) + " " + std::string(ProgramVersion()) +
+                       ", " + (duel ? "duel" : "full") + " build, " + std::string(when) + "\n";
   header += duel ? "# args: --duel\nrecording duel\n" : "# args:\nrecording full\n";
   out_.Append(header);
   WindowSized(width, height);
@@ -65,9 +65,13 @@ void Recorder::Begin(Game& game, std::string_view program, std::string_view when
   out_.Flush();
 }
 
-void Recorder::WindowSized(int width, int height) { Line().Text("set window ").Whole(width).Text(" ").Whole(height).To(out_); }
+void Recorder::WindowSized(int width, int height) {
+  Line().Text("set window ").Whole(width).Text(" ").Whole(height).To(out_);
+}
 
-void Recorder::CloseRequested() { Line().Text("close").To(out_); }
+void Recorder::CloseRequested() {
+  Line().Text("close").To(out_);
+}
 
 void Recorder::End(double wall) {
   Line().Text("set wall ").Number(wall).To(out_);

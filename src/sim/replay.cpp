@@ -4,17 +4,21 @@
 
 namespace zv::sim {
 
-const char* ProgramOf(Build build) { return build == Build::Duel ? "zorvane-duel" : "zorvane"; }
+const char* ProgramOf(Build build) {
+  return build == Build::Duel ? "zorvane-duel" : "zorvane";
+}
 
 Replay::Replay(std::string text, Build build) : text_(std::move(text)), reader_(text_) {
   next_ = reader_.Next();
   if (!next_ || next_->op != Op::Recording)
-    throw ScriptError(next_ ? next_->line : 1, "not a recording: it does not start with `recording full` or "
-                                               "`recording duel`");
+    throw ScriptError(next_ ? next_->line : 1,
+                      "not a recording: it does not start with `recording full` or "
+                      "`recording duel`");
   const Build recorded = next_->word == "duel" ? Build::Duel : Build::Full;
   if (recorded != build)
     throw ScriptError(next_->line, std::string("a recording of ") + ProgramOf(recorded) + ", not of " +
-                                       ProgramOf(build) + ": watch it with " + ProgramOf(recorded) + " --replay");
+                                       ProgramOf(build) + ": watch it with " + ProgramOf(recorded) +
+                                       " --replay");
   next_.reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "core/text_lines.h"
@@ -15,6 +16,8 @@ constexpr std::pair<std::string_view, Key> kKeyNames[] = {
     {"Right", Key::Right}, {"Return", Key::Return}, {"KP_3", Key::KP_3},   {"Escape", Key::Escape},
     {"F1", Key::F1},       {"F2", Key::F2},         {"F5", Key::F5},
 };
+// Every key has a name: recordings write each key the game can read.
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> out;
@@ -139,7 +142,8 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
       c.numbers = {p.Number("T")};
     } else if (what == "window") {
       c.op = Op::SetWindow;
-      c.numbers = {static_cast<double>(p.Whole("WIDTH", 1, 65535)), static_cast<double>(p.Whole("HEIGHT", 1, 65535))};
+      c.numbers = {static_cast<double>(p.Whole("WIDTH", 1, 65535)),
+                   static_cast<double>(p.Whole("HEIGHT", 1, 65535))};
     } else {
       throw p.Fail("unknown set " + std::string(what));
     }
@@ -181,11 +185,13 @@ std::optional<Command> ScriptReader::Next() {
   int line = 0;
   std::string_view raw;
   while (lines_.Next(line, raw)) {
-    if (recording_ && lines_.CutShort()) throw ScriptError(line, "the line is cut short: the recording is truncated");
+    if (recording_ && lines_.CutShort())
+      throw ScriptError(line, "the line is cut short: the recording is truncated");
     const auto words = Words(raw);
     if (words.empty() || words[0].front() == '#') continue;
     Command c = ParseLine(line, words);
-    if (c.op == Op::Recording && !first_) throw ScriptError(line, "recording must be the script's first command");
+    if (c.op == Op::Recording && !first_)
+      throw ScriptError(line, "recording must be the script's first command");
     recording_ = recording_ || c.op == Op::Recording;
     first_ = false;
     return c;

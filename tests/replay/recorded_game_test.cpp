@@ -49,18 +49,18 @@ struct Moment {
 // Choose "Human Vs AI" and fly, fire, turn, make ship 1 anew, open and close
 // the menu, reset the kills; then "Exit".
 constexpr Moment kPlay[] = {
-    {0.50, Key::Down, TappingKeyboard::Tap},     {0.80, Key::Return, TappingKeyboard::Tap},
-    {1.00, Key::W, TappingKeyboard::Press},      {1.00, Key::U, TappingKeyboard::Press},
-    {1.05, Key::U, TappingKeyboard::Tap},        {2.50, Key::U, TappingKeyboard::Release},
-    {2.60, Key::A, TappingKeyboard::Press},      {3.50, Key::W, TappingKeyboard::Release},
-    {3.50, Key::A, TappingKeyboard::Release},    {4.00, Key::F1, TappingKeyboard::Tap},
-    {4.50, Key::Escape, TappingKeyboard::Press}, {4.54, Key::Escape, TappingKeyboard::Release},
-    {5.50, Key::Escape, TappingKeyboard::Tap},   {6.00, Key::S, TappingKeyboard::Press},
-    {6.00, Key::KP_3, TappingKeyboard::Press},   {7.00, Key::S, TappingKeyboard::Release},
-    {7.10, Key::F5, TappingKeyboard::Press},     {7.15, Key::F5, TappingKeyboard::Release},
-    {7.50, Key::KP_3, TappingKeyboard::Release}, {8.00, Key::Escape, TappingKeyboard::Press},
+    {0.50, Key::Down, TappingKeyboard::Tap},       {0.80, Key::Return, TappingKeyboard::Tap},
+    {1.00, Key::W, TappingKeyboard::Press},        {1.00, Key::U, TappingKeyboard::Press},
+    {1.05, Key::U, TappingKeyboard::Tap},          {2.50, Key::U, TappingKeyboard::Release},
+    {2.60, Key::A, TappingKeyboard::Press},        {3.50, Key::W, TappingKeyboard::Release},
+    {3.50, Key::A, TappingKeyboard::Release},      {4.00, Key::F1, TappingKeyboard::Tap},
+    {4.50, Key::Escape, TappingKeyboard::Press},   {4.54, Key::Escape, TappingKeyboard::Release},
+    {5.50, Key::Escape, TappingKeyboard::Tap},     {6.00, Key::S, TappingKeyboard::Press},
+    {6.00, Key::KP_3, TappingKeyboard::Press},     {7.00, Key::S, TappingKeyboard::Release},
+    {7.10, Key::F5, TappingKeyboard::Press},       {7.15, Key::F5, TappingKeyboard::Release},
+    {7.50, Key::KP_3, TappingKeyboard::Release},   {8.00, Key::Escape, TappingKeyboard::Press},
     {8.04, Key::Escape, TappingKeyboard::Release}, {9.00, Key::Down, TappingKeyboard::Press},
-    {10.0, Key::Down, TappingKeyboard::Release}, {10.5, Key::Return, TappingKeyboard::Press},
+    {10.0, Key::Down, TappingKeyboard::Release},   {10.5, Key::Return, TappingKeyboard::Press},
 };
 
 std::string ReadFile(const std::filesystem::path& path) {

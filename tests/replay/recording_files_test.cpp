@@ -49,10 +49,12 @@ TEST(Recordings, NewestAreKeptAndOtherFilesLeftAlone) {
   std::vector<std::string> made;
   for (int minute = 0; minute < 55; ++minute) {
     char name[64];
-    std::snprintf(name, sizeof name, "2024-05-01_12-%02d-00_zorvane%s.sim", minute, minute % 2 ? "-duel" : "");
+    std::snprintf(name, sizeof name, "2024-05-01_12-%02d-00_zorvane%s.sim", minute,
+                  minute % 2 ? "-duel" : "");
     made.push_back(name);
   }
-  for (const char* other : {"notes.txt", "my-best.sim", "2024-05-01_12-00-00_zorvane.sim.bak"}) made.push_back(other);
+  for (const char* other : {"notes.txt", "my-best.sim", "2024-05-01_12-00-00_zorvane.sim.bak"})
+    made.push_back(other);
   for (const auto& name : made) std::ofstream(folder / name) << "x\n";
 
   // 2024-05-01 13:00:00 UTC, the same second as a recording already there.
@@ -68,7 +70,8 @@ TEST(Recordings, NewestAreKeptAndOtherFilesLeftAlone) {
   // 56 recordings were there: the 7 oldest go, 49 stay beside the new one.
   std::vector<std::string> expected(made.begin() + 7, made.begin() + 55);
   expected.push_back("2024-05-01_13-00-00_zorvane.sim");
-  for (const char* other : {"notes.txt", "my-best.sim", "2024-05-01_12-00-00_zorvane.sim.bak"}) expected.push_back(other);
+  for (const char* other : {"notes.txt", "my-best.sim", "2024-05-01_12-00-00_zorvane.sim.bak"})
+    expected.push_back(other);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
   EXPECT_EQ(UtcText(one_pm), "2024-05-01 13:00:00 UTC");

@@ -3,12 +3,13 @@
 // or no recording at all is refused, and a damaged line, a command that
 // programs never record or a last line cut short stops the replay there,
 // after everything before it was played.
+#include "sim/replay.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/assimp_mesh_loader.h"
-#include "sim/replay.h"
 
 namespace zv {
 namespace {
@@ -82,7 +83,8 @@ TEST(Replay, StopsAtABadLine) {
       {"damaged command", WithLine(7, "fr@me 0.1 Up"), 2, "line 7: unknown command fr@me"},
       {"damaged number", WithLine(5, "frame 0.1x W"), 0, "line 5: not a number for DT: 0.1x"},
       {"not recorded", WithLine(7, "set ship 1 life 3"), 2, "line 7: a command that programs do not record"},
-      {"cut short", WithLine(7, "frame 0.1 U", true), 2, "line 7: the line is cut short: the recording is truncated"},
+      {"cut short", WithLine(7, "frame 0.1 U", true), 2,
+       "line 7: the line is cut short: the recording is truncated"},
       {"cut after a line end", WithLine(7, "frame 0.1 Up\n", true), 3, ""},
   };
   for (const auto& c : cases) {
@@ -107,8 +109,10 @@ TEST(Replay, RefusesWhatIsNotARecordingOfThisBuild) {
        "line 3: a recording of zorvane-duel, not of zorvane: watch it with zorvane-duel --replay"},
       {"no recording line", WithLine(3, "frame 0.1"), Build::Duel,
        "line 3: not a recording: it does not start with `recording full` or `recording duel`"},
-      {"empty", "", Build::Duel, "line 1: not a recording: it does not start with `recording full` or `recording duel`"},
-      {"damaged build", WithLine(3, "recording dual"), Build::Duel, "line 3: the recorded build is full or duel"},
+      {"empty", "", Build::Duel,
+       "line 1: not a recording: it does not start with `recording full` or `recording duel`"},
+      {"damaged build", WithLine(3, "recording dual"), Build::Duel,
+       "line 3: the recorded build is full or duel"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
