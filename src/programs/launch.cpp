@@ -64,7 +64,13 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
   }
   if (!data.found) program->ShowStartupProblem(data.Failure());
   program->Run();
-  return WriteStateAtExit(request.dump_at_exit, program->End());
+  const std::string state = program->End();
+  if (recording) {
+    recording->Finish();
+    if (recording->Failed())
+      std::fprintf(stderr, "zorvane: the recording %s is incomplete: a write failed\n", path.c_str());
+  }
+  return WriteStateAtExit(request.dump_at_exit, state);
 }
 
 }  // namespace

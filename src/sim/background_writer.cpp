@@ -17,16 +17,21 @@ BackgroundWriter::BackgroundWriter(const std::filesystem::path& path, size_t buf
 }
 
 BackgroundWriter::~BackgroundWriter() {
-  if (front_used_ > 0) HandOver(true);
-  wake_.notify_one();
+  Finish();
   {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return !back_ready_; });
+    std::lock_guard lock(mutex_);
     stop_ = true;
   }
   wake_.notify_one();
   thread_.join();
   ::close(fd_);
+}
+
+void BackgroundWriter::Finish() {
+  if (front_used_ > 0) HandOver(true);
+  wake_.notify_one();
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return !back_ready_; });
 }
 
 void BackgroundWriter::Append(std::string_view text) {

@@ -32,6 +32,8 @@ class BackgroundWriter {
   // Hands what was appended to the thread; if the thread is still busy
   // with the previous buffer, the text waits for the next flush.
   void Flush();
+  // Writes out everything appended so far and waits until it is written.
+  void Finish();
   // A write failed (a full disk, say): what was handed over since is lost.
   bool Failed() const;
 

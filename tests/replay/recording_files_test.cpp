@@ -1,6 +1,7 @@
 // The recording's file: text handed to the writing thread in small buffers,
-// with flushes whenever, arrives whole and in order; and the folder of
-// recordings keeps the newest ones and nothing else of its own.
+// with flushes whenever, arrives whole and in order, and a failed write is
+// reported; and the folder of recordings keeps the newest ones and nothing
+// else of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +43,14 @@ TEST(BackgroundWriter, EverythingArrivesInOrder) {
   std::ifstream in(path, std::ios::binary);
   const std::string written{std::istreambuf_iterator<char>(in), {}};
   EXPECT_TRUE(written == expected) << written.size() << " bytes written of " << expected.size();
+}
+
+TEST(BackgroundWriter, FailuresAreReported) {
+  EXPECT_THROW(sim::BackgroundWriter(ScratchFolder("writer") / "no-such-folder" / "x.sim"), std::runtime_error);
+  sim::BackgroundWriter full("/dev/full", 64);
+  full.Append("frame 0.02\n");
+  full.Finish();
+  EXPECT_TRUE(full.Failed());
 }
 
 TEST(Recordings, NewestAreKeptAndOtherFilesLeftAlone) {
