@@ -3,8 +3,8 @@
 // it reads every key as held, at each interval timer's tick every key as
 // the menu poll sees it, writes that down with the frame's deltaTime or the
 // tick's wall time, and the game then reads exactly the keys written down.
-// The program tells it of the window's size and of the close request, the
-// rest of what the game does follows from these lines.
+// The program tells it of the window's size and of the close request;
+// everything else the game does follows from these lines.
 #pragma once
 
 #include <array>
