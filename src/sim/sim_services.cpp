@@ -43,6 +43,7 @@ void SoundRecorder::Start(std::string_view sample, const Node& at, float min_dis
     events.push_back({std::string(sample), at.Name(), min_distance, max_distance});
   else
     ++left_out;
+  if (pass_on) pass_on->Start(sample, at, min_distance, max_distance);
 }
 
 void MessageRecorder::Record(const std::string& text) {
@@ -50,6 +51,20 @@ void MessageRecorder::Record(const std::string& text) {
     errors.push_back(text);
   else
     ++left_out;
+}
+
+void MessageRecorder::ShowHandlerError(const std::string& text, const std::string& cause) {
+  Record(text);
+  if (pass_on) pass_on->ShowHandlerError(text, cause);
+}
+
+void MessageRecorder::ShowStandardError(const std::string& text) {
+  Record(text);
+  if (pass_on) pass_on->ShowStandardError(text);
+}
+
+void MessageRecorder::OpenUrl(const std::string& url) {
+  if (pass_on) pass_on->OpenUrl(url);
 }
 
 }  // namespace zv::sim

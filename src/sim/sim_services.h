@@ -53,20 +53,24 @@ struct SoundEvent {
   float min, max;
 };
 
+// Both recorders can also pass everything on to the real output (a program
+// that dumps its state at the end).
 class SoundRecorder : public SoundOutput {
  public:
   void Start(std::string_view sample, const Node& at, float min_distance, float max_distance) override;
   std::vector<SoundEvent> events;  // since the previous dump, the first kMostKeptEvents
   long long left_out = 0;          // started beyond those
+  SoundOutput* pass_on = nullptr;  // also plays them, when set
 };
 
 class MessageRecorder : public Messages {
  public:
-  void ShowHandlerError(const std::string& text, const std::string&) override { Record(text); }
-  void ShowStandardError(const std::string& text) override { Record(text); }
-  void OpenUrl(const std::string&) override {}
+  void ShowHandlerError(const std::string& text, const std::string& cause) override;
+  void ShowStandardError(const std::string& text) override;
+  void OpenUrl(const std::string& url) override;
   std::vector<std::string> errors;  // since the previous dump, the first kMostKeptEvents
   long long left_out = 0;           // shown beyond those
+  Messages* pass_on = nullptr;      // also shows them, when set
 
  private:
   void Record(const std::string& text);
