@@ -54,6 +54,7 @@ void Recorder::Begin(Game& game, std::string_view program, std::string_view when
   WindowSized(width, height);
 
   game.Frames().frame_start = [this](double delta_time) { Frame(delta_time); };
+  poll_timer_ = &game.Timer(TimerId::MenuPoll);
   for (const TimerId id : {TimerId::MenuPoll, TimerId::Respawn, TimerId::MatchEnd, TimerId::WinnerShown}) {
     IntervalTimer& timer = game.Timer(id);
     if (!timer.on_timer) continue;
@@ -66,30 +67,52 @@ void Recorder::Begin(Game& game, std::string_view program, std::string_view when
 }
 
 void Recorder::WindowSized(int width, int height) {
+  EndFrame();
   Line().Text("set window ").Whole(width).Text(" ").Whole(height).To(out_);
 }
 
 void Recorder::CloseRequested() {
+  EndFrame();
   Line().Text("close").To(out_);
 }
 
 void Recorder::End(double wall) {
+  EndFrame();
   Line().Text("set wall ").Number(wall).To(out_);
   Line().Text("dump").To(out_);
   out_.Flush();
 }
 
+bool Recorder::IsDown(Key key) const {
+  const bool down = keyboard_.IsDown(key);
+  if (down) frame_keys_[static_cast<size_t>(key)] = true;
+  return down;
+}
+
 void Recorder::Frame(double delta_time) {
-  for (size_t k = 0; k < held_.size(); ++k) held_[k] = keyboard_.IsDown(static_cast<Key>(k));
-  Line().Text("frame ").Number(delta_time).Keys(held_).To(out_);
+  EndFrame();
+  in_frame_ = true;
+  frame_time_ = delta_time;
+  frame_keys_.fill(false);
+}
+
+void Recorder::EndFrame() {
+  if (!in_frame_) return;
+  in_frame_ = false;
+  last_keys_ = frame_keys_;
+  Line().Text("frame ").Number(frame_time_).Keys(last_keys_).To(out_);
 }
 
 // Timer ticks are where the lines go to the file: ten times a second while
 // the menu poll runs, from the writer's own thread.
 void Recorder::Tick(const IntervalTimer& timer) {
-  for (size_t k = 0; k < held_.size(); ++k) held_[k] = keyboard_.IsDownForPoll(static_cast<Key>(k));
+  EndFrame();
+  if (&timer == poll_timer_) {
+    for (size_t k = 0; k < poll_keys_.size(); ++k) poll_keys_[k] = keyboard_.IsDownForPoll(static_cast<Key>(k));
+    last_keys_ = poll_keys_;
+  }
   Line().Text("set wall ").Number(clock_.Now()).To(out_);
-  Line().Text("timer ").Text(timer.Name()).Keys(held_).To(out_);
+  Line().Text("timer ").Text(timer.Name()).Keys(last_keys_).To(out_);
   out_.Flush();
 }
 

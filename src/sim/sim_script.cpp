@@ -16,6 +16,9 @@ constexpr std::pair<std::string_view, Key> kKeyNames[] = {
     {"U", Key::U},         {"Up", Key::Up},         {"Down", Key::Down},   {"Left", Key::Left},
     {"Right", Key::Right}, {"Return", Key::Return}, {"KP_3", Key::KP_3},   {"Escape", Key::Escape},
     {"F1", Key::F1},       {"F2", Key::F2},         {"F5", Key::F5},
+    // The menu's own keys, which a recording names where a pad or another
+    // binding stood for them.
+    {"MenuNext", Key::MenuNext}, {"MenuPrevious", Key::MenuPrevious}, {"MenuChoose", Key::MenuChoose},
 };
 // Every key has a name: recordings write each key the game can read.
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));

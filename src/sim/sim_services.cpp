@@ -13,11 +13,11 @@ bool StandsFor(Key key, const std::vector<Key>& pressed) {
   const auto in = [&](Key k) { return std::find(pressed.begin(), pressed.end(), k) != pressed.end(); };
   switch (key) {
     case Key::MenuNext:
-      return in(Key::S) || in(Key::Down);
+      return in(key) || in(Key::S) || in(Key::Down);
     case Key::MenuPrevious:
-      return in(Key::W) || in(Key::Up);
+      return in(key) || in(Key::W) || in(Key::Up);
     case Key::MenuChoose:
-      return in(Key::U) || in(Key::KP_3) || in(Key::Return);
+      return in(key) || in(Key::U) || in(Key::KP_3) || in(Key::Return);
     default:
       return in(key);
   }
