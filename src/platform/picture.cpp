@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include <stb/stb_image.h>
+#include "platform/image_reader.h"
 
 namespace zv {
 namespace {
@@ -22,17 +22,54 @@ void CheckSize(int width, int height, int max_side, const std::string& what) {
                            std::to_string(max_side) + " x " + std::to_string(max_side) + ")");
 }
 
+// The system's stb_image (2.27) trusts the code counts of a JPEG Huffman
+// table: a table of more than 256 codes overruns its arrays. Only a broken
+// or hostile file has one, so such a file is refused before stb reads it.
+// The walk follows the markers as stb does, also between the scans of a
+// progressive JPEG; bytes past the end read as 0, as in stb.
+bool HuffmanTablesFit(std::span<const unsigned char> b) {
+  const auto at = [&](size_t k) -> size_t { return k < b.size() ? b[k] : 0; };
+  if (at(0) != 0xFF || at(1) != 0xD8) return true;  // not a JPEG
+  size_t i = 2;
+  while (i + 1 < b.size()) {
+    const size_t marker = at(i + 1);
+    // Entropy-coded bytes, fill bytes, stuffed zeros and the markers that
+    // carry no segment.
+    if (at(i) != 0xFF || marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+      i += 2;
+      continue;
+    }
+    const size_t length = at(i + 2) << 8 | at(i + 3);
+    if (marker == 0xC4) {
+      for (size_t table = i + 4; table < i + 2 + length;) {
+        size_t codes = 0;
+        for (size_t k = 1; k <= 16; ++k) codes += at(table + k);
+        if (codes > 256) return false;
+        table += 17 + codes;
+      }
+    }
+    i += 2 + length;
+  }
+  return true;
+}
+
 }  // namespace
 
 Picture DecodePicture(std::span<const unsigned char> bytes, const std::string& what, int max_side) {
-  int w = 0, h = 0, channels = 0;
-  const int length = static_cast<int>(bytes.size());
-  // The header alone tells the size; a picture whose header stb cannot read
-  // ahead is checked once decoded.
-  if (stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) CheckSize(w, h, max_side, what);
-  const std::unique_ptr<unsigned char, void (*)(void*)> data(
-      stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4), stbi_image_free);
-  if (!data) throw std::runtime_error("cannot decode picture " + what + ": " + stbi_failure_reason());
+  if (!HuffmanTablesFit(bytes))
+    throw std::runtime_error("cannot decode picture " + what + ": a Huffman table of more than 256 codes");
+  int w = 0, h = 0;
+  // The header alone tells the size; a picture whose header the reader
+  // cannot read ahead is checked once decoded.
+  if (image_reader::Info(bytes, w, h)) CheckSize(w, h, max_side, what);
+  const std::unique_ptr<unsigned char, void (*)(void*)> data(image_reader::LoadRgba(bytes, w, h),
+                                                             image_reader::Free);
+  if (!data) throw std::runtime_error("cannot decode picture " + what + ": " + image_reader::FailureReason());
+  if (w <= 0 || h <= 0) throw std::runtime_error("cannot decode picture " + what + ": no pixels");
   CheckSize(w, h, max_side, what);
   Picture p;
   p.width = w;

@@ -1,6 +1,7 @@
-// Pictures turned into texture pixels: decoding (JPEG, BMP and the other
-// formats stb_image reads), the material's alpha rule, brightness and gamma,
-// and the grey-to-normal-map conversion. Pure CPU work, no GL.
+// Pictures turned into texture pixels: decoding (JPEG, PNG and BMP, the
+// formats the image reader is built with), the material's alpha rule,
+// brightness and gamma, and the grey-to-normal-map conversion. Pure CPU
+// work, no GL.
 #pragma once
 
 #include <cstdint>

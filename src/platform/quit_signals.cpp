@@ -102,7 +102,8 @@ void QuitSignals::Watch() {
   for (;;) {
     const int ready = poll(watched, 2, timeout_ms);
     if (ready < 0 && errno == EINTR) continue;
-    if (watched[1].revents != 0) return;  // the program ends on its own
+    // The program ends on its own (or the watch itself failed).
+    if (ready < 0 || watched[1].revents != 0) return;
     if (ready == 0) EndAtOnce(first_signal);
     signalfd_siginfo info{};
     if (read(signals_, &info, sizeof info) != sizeof info) continue;

@@ -1,5 +1,6 @@
 #include "programs/program.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -142,10 +143,12 @@ void Program::SetTitleNote(const std::string& note) {
 
 bool Program::Turn(bool wait) {
   if (wait && !game_->Frames().Enabled()) {
-    // Nothing runs until an event comes or the next timer is due.
+    // Nothing runs until an event comes or the next timer is due, waiting a
+    // second at most (a timer long overdue after a stall is a large negative
+    // time, never converted out of the range of an int).
     const double until = game_->NextTimerDue() - clock_.Now();
-    const int ms = std::isfinite(until) ? std::max(0, static_cast<int>(std::ceil(until * 1000))) : 1000;
-    SDL_WaitEventTimeout(nullptr, ms);
+    const double ms = std::isfinite(until) ? std::clamp(std::ceil(until * 1000), 0.0, 1000.0) : 1000;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);

@@ -78,14 +78,22 @@ TEST(PictureTest, HalfSizeAveragesEachBlockOfFour) {
 }
 
 TEST(PictureTest, DecodeKeepsBottomRowFirstAndRejectsGarbage) {
-  // A 1 x 2 greyscale PGM: top row white, bottom row black.
-  const unsigned char pgm[] = {'P', '5', '\n', '1', ' ', '2', '\n', '2', '5', '5', '\n', 255, 0};
-  const Picture p = DecodePicture(pgm, "test");
+  // A 1 x 2 BMP of 24 bits a pixel: top row white, bottom row black (BMP
+  // rows are stored bottom up, each padded to 4 bytes).
+  const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,           // file header
+                               40, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,        // size, width, height
+                               0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,          // planes, bits
+                               0, 0, 0, 0, 0, 0, 0, 0,                                  // colours
+                               0, 0, 0, 0, 255, 255, 255, 0};                           // bottom, top
+  const Picture p = DecodePicture(bmp, "test");
   ASSERT_EQ(p.height, 2);
   EXPECT_EQ(p.rgba[0], 0);
   EXPECT_EQ(p.rgba[4], 255);
+  // Garbage, and formats the image reader is not built with (a PGM).
   const unsigned char junk[] = {1, 2, 3};
+  const unsigned char pgm[] = {'P', '5', '\n', '1', ' ', '2', '\n', '2', '5', '5', '\n', 255, 0};
   EXPECT_THROW(DecodePicture(junk, "junk"), std::runtime_error);
+  EXPECT_THROW(DecodePicture(pgm, "pgm"), std::runtime_error);
 }
 
 // The JPEG with its frame header claiming `side` x `side` pixels; the data
