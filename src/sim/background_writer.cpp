@@ -1,6 +1,8 @@
 #include "sim/background_writer.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +15,20 @@ BackgroundWriter::BackgroundWriter(const std::filesystem::path& path, size_t buf
     : front_(buffer_size), back_(buffer_size) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
-  thread_ = std::thread([this] { Work(); });
+  // The thread starts with every signal blocked and keeps them so: a
+  // signal meant for the program (SIGTERM, say) must go to a thread that
+  // takes it, never end the process from in here.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  try {
+    thread_ = std::thread([this] { Work(); });
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ::close(fd_);
+    throw;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 BackgroundWriter::~BackgroundWriter() {

@@ -62,6 +62,9 @@ void ScriptPlayer::Execute(const Command& c) {
     case Op::Close:
       game_.Close();
       break;
+    case Op::Tap:
+      keyboard_.Tap(c.keys);
+      break;
     case Op::Layout:  // the same physical keys work in either layout
     case Op::Recording:
     case Op::SetWall:

@@ -197,6 +197,10 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
     c.word = p.Word("build");
     if (c.word != "full" && c.word != "duel") throw p.Fail("the recorded build is full or duel");
     p.End();
+  } else if (op == "tap") {
+    c.op = Op::Tap;
+    c.keys = p.Keys();
+    if (c.keys.empty()) throw p.Fail("tap needs a key");
   } else if (op == "close") {
     c.op = Op::Close;
     p.End();

@@ -26,16 +26,11 @@ bool StandsFor(Key key, const std::vector<Key>& pressed) {
 }  // namespace
 
 void SimKeyboard::Hold(const std::vector<Key>& keys) {
-  for (size_t k = 0; k < held_.size(); ++k) {
-    const bool held = StandsFor(static_cast<Key>(k), keys);
-    if (held && !held_[k]) went_down_[k] = true;
-    held_[k] = held;
-  }
+  for (size_t k = 0; k < held_.size(); ++k) held_[k] = StandsFor(static_cast<Key>(k), keys);
 }
 
-bool SimKeyboard::IsDown(Key key) const {
-  if (held_[Index(key)]) went_down_[Index(key)] = false;
-  return held_[Index(key)];
+void SimKeyboard::Tap(const std::vector<Key>& keys) {
+  for (size_t k = 0; k < tapped_.size(); ++k) tapped_[k] = tapped_[k] || StandsFor(static_cast<Key>(k), keys);
 }
 
 void SoundRecorder::Start(std::string_view sample, const Node& at, float min_distance, float max_distance) {

@@ -17,23 +17,22 @@ namespace zv::sim {
 // The menu's keys stand for the physical keys the programs bind to them by
 // default: either pilot's backward key is the menu's next key, either
 // forward key its previous key, either fire key or Return its choose key.
-// The menu poll also sees a key that went down in any command since the
-// previous poll, even if a later command let it go (a tap between two polls
-// counts once), unless a frame has read it held meanwhile.
+// A key tapped (pressed and let go again) since the previous menu poll
+// counts as held at the next poll, once; frames never see it.
 class SimKeyboard : public Keyboard {
  public:
   void Hold(const std::vector<Key>& keys);
-  bool IsDown(Key key) const override;
-  bool IsDownForPoll(Key key) const override { return held_[Index(key)] || went_down_[Index(key)]; }
-  void PollDone() override { went_down_.fill(false); }
+  void Tap(const std::vector<Key>& keys);
+  bool IsDown(Key key) const override { return held_[Index(key)]; }
+  bool IsDownForPoll(Key key) const override { return held_[Index(key)] || tapped_[Index(key)]; }
+  void PollDone() override { tapped_.fill(false); }
 
  private:
   using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
   static size_t Index(Key key) { return static_cast<size_t>(key); }
 
   KeySet held_{};
-  // Read by a frame, a press has counted: reading it changes what the poll sees.
-  mutable KeySet went_down_{};
+  KeySet tapped_{};
 };
 
 class VirtualClock : public Clock {

@@ -1,8 +1,8 @@
 // A game played "live" on a busy machine's uneven turns, through the
 // recorder, replays in the runner to the very same state, byte for byte. The
 // live keyboard is like the platform's: the menu poll also sees a key
-// tapped since the previous poll that no frame saw held, and the recording
-// must give the runner's poll that key.
+// tapped since the previous poll, and the recording must give the runner's
+// poll that key.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -49,7 +49,7 @@ struct Moment {
 // Choose "Human Vs AI" and fly, fire, turn, make ship 1 anew, open and close
 // the menu, reset the kills; then "Exit".
 constexpr Moment kPlay[] = {
-    {0.50, Key::Down, TappingKeyboard::Tap},       {0.80, Key::Return, TappingKeyboard::Tap},
+    {0.50, Key::MenuNext, TappingKeyboard::Tap},   {0.80, Key::MenuChoose, TappingKeyboard::Tap},
     {1.00, Key::W, TappingKeyboard::Press},        {1.00, Key::U, TappingKeyboard::Press},
     {1.05, Key::U, TappingKeyboard::Tap},          {2.50, Key::U, TappingKeyboard::Release},
     {2.60, Key::A, TappingKeyboard::Press},        {3.50, Key::W, TappingKeyboard::Release},
@@ -59,8 +59,8 @@ constexpr Moment kPlay[] = {
     {6.00, Key::KP_3, TappingKeyboard::Press},     {7.00, Key::S, TappingKeyboard::Release},
     {7.10, Key::F5, TappingKeyboard::Press},       {7.15, Key::F5, TappingKeyboard::Release},
     {7.50, Key::KP_3, TappingKeyboard::Release},   {8.00, Key::Escape, TappingKeyboard::Press},
-    {8.04, Key::Escape, TappingKeyboard::Release}, {9.00, Key::Down, TappingKeyboard::Press},
-    {10.0, Key::Down, TappingKeyboard::Release},   {10.5, Key::Return, TappingKeyboard::Press},
+    {8.04, Key::Escape, TappingKeyboard::Release}, {9.00, Key::MenuNext, TappingKeyboard::Press},
+    {10.0, Key::MenuNext, TappingKeyboard::Release}, {10.5, Key::MenuChoose, TappingKeyboard::Press},
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -102,8 +102,8 @@ TEST(RecordedGame, ReplaysToTheSameState) {
         if (!game.Closed()) game.Frames().FrameAt(clock.wall);
       }
       ASSERT_TRUE(game.Closed()) << "the session did not reach Exit";
-      // Down and Return were only tapped between two polls: the polls saw
-      // them and started "Human Vs AI".
+      // The menu's next and choose keys were only tapped between two polls:
+      // the polls saw them and started "Human Vs AI".
       EXPECT_TRUE(game.battle.ship(2).bot_active);
       EXPECT_GT(game.Frames().Frames(), 150);
       recorder.End(clock.wall);

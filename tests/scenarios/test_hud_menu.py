@@ -125,12 +125,12 @@ class Taps(unittest.TestCase):
 
     def test_a_tap_between_polls_counts_once(self):
         def after_taps(*keys):
-            # The menu is up on entry 2 and frames are off; the poll comes at
-            # 0.1 s of wall time, and once more straight after. Each tap is
-            # held for 20 ms.
-            taps = [line for key in keys for line in (f"run 0.02 60 {key}", "run 0.02 60")]
-            to_poll = f"run {0.1 - 0.04 * len(keys):.2f} 60"
-            (state,) = run(script("timer Timer1", "menu select 2", taps, to_poll, "timer Timer1", "dump"), duel=True)
+            # The menu is up on entry 2 and frames are off; the keys are
+            # tapped, then the poll comes at 0.1 s of wall time, and once
+            # more straight after.
+            taps = [f"tap {key}" for key in keys]
+            (state,) = run(script("timer Timer1", "menu select 2", taps, "run 0.1 60", "timer Timer1", "dump"),
+                           duel=True)
             return state
 
         untouched = after_taps()
