@@ -46,7 +46,8 @@ TEST(BackgroundWriter, EverythingArrivesInOrder) {
 }
 
 TEST(BackgroundWriter, FailuresAreReported) {
-  EXPECT_THROW(sim::BackgroundWriter(ScratchFolder("writer") / "no-such-folder" / "x.sim"), std::runtime_error);
+  EXPECT_THROW(sim::BackgroundWriter(ScratchFolder("writer-failures") / "no-such-folder" / "x.sim"),
+               std::runtime_error);
   sim::BackgroundWriter full("/dev/full", 64);
   full.Append("frame 0.02\n");
   full.Finish();
