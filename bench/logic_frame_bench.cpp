@@ -1,14 +1,21 @@
 // Measures one frame of game logic in the full build with five bots
 // fighting and both projectile pools busy: microseconds per frame and heap
-// allocations per frame. Run from the folder that holds 3dModels.
+// allocations per frame, once as the runner plays it and once recorded as
+// the programs record a game (the recorder between keyboard and game, its
+// lines going to a file from the writer's thread), with the recorder's own
+// share of a frame and of a timer tick. Run from the folder that holds
+// 3dModels.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <new>
 
 #include "match/game.h"
 #include "platform/assimp_mesh_loader.h"
+#include "sim/recorder.h"
 #include "sim/sim_services.h"
 
 namespace {
@@ -25,6 +32,92 @@ int LivePool(const zv::ShotPool& pool) {
   return n;
 }
 
+using Clock = std::chrono::steady_clock;
+double Micros(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+// Time and allocations spent inside a wrapped handler.
+struct Share {
+  double us = 0;
+  long allocations = 0, calls = 0;
+  template <class Handler>
+  void Wrap(Handler& handler) {
+    handler = [this, inner = std::move(handler)](auto... args) {
+      const long before = g_allocations.load();
+      const auto t0 = Clock::now();
+      inner(args...);
+      us += Micros(t0, Clock::now());
+      allocations += g_allocations.load() - before;
+      ++calls;
+    };
+  }
+};
+
+void Measure(int frames, zv::sim::BackgroundWriter* recording) {
+  zv::sim::SimKeyboard keyboard;
+  // Pilot 1 and 2 hold keys, so that every frame line names some.
+  keyboard.Hold({zv::Key::W, zv::Key::U, zv::Key::Up, zv::Key::KP_3});
+  zv::sim::VirtualClock clock;
+  zv::sim::MessageRecorder messages;
+  SilentSound sound;
+  zv::AssimpMeshLoader meshes;
+  std::unique_ptr<zv::sim::Recorder> recorder;
+  zv::Keyboard* keys = &keyboard;
+  if (recording) keys = (recorder = std::make_unique<zv::sim::Recorder>(keyboard, clock, *recording)).get();
+  zv::Services services{&clock, keys, &sound, &meshes, &messages};
+  zv::Game game(services, zv::Build::Full, zv::EmbeddedAssetLookup(), "");
+  game.Start();
+  // All five ships fight under the bot pilot, close together.
+  for (int n = 1; n <= 5; ++n) {
+    game.battle.ship(n).bot_active = true;
+    game.battle.ship(n).model->SetPosition(static_cast<float>(2 * n), 0, 30);
+  }
+  game.menu->visible = false;
+  if (recorder) recorder->Begin(game, "bench_logic_frame", "now", game.client_width, game.client_height);
+
+  const double dt = 1.0 / 60;
+  auto step = [&] {
+    clock.wall += dt;
+    game.FireDueTimers(clock.wall);
+    game.Frames().FrameAt(clock.wall);
+  };
+  // Warm up: fill both pools and let every slot create its scene objects.
+  for (int i = 0; i < 1200; ++i) step();
+
+  Share line, tick;
+  tick.Wrap(game.Timer(zv::TimerId::MenuPoll).on_timer);
+  if (recorder) line.Wrap(game.Frames().frame_start);
+  double total_us = 0;
+  long total_allocs = 0, steady_allocs = 0, live_shots = 0, live_sparks = 0;
+  for (int i = 0; i < frames; ++i) {
+    clock.wall += dt;
+    game.FireDueTimers(clock.wall);  // respawns load models: not part of a frame
+    const long before = g_allocations.load();
+    const auto t0 = Clock::now();
+    game.Frames().FrameAt(clock.wall);
+    const auto t1 = Clock::now();
+    const long allocs = g_allocations.load() - before;
+    total_us += Micros(t0, t1);
+    total_allocs += allocs;
+    if (i >= frames / 2) steady_allocs += allocs;
+    live_shots += LivePool(game.battle.shots);
+    live_sparks += LivePool(game.battle.sparks);
+  }
+  std::printf("%s: %.1f us per frame over %d frames (full build, 5 bots); menu poll %.3f us a tick\n",
+              recording ? "recorded logic frame" : "logic frame", total_us / frames, frames,
+              tick.us / tick.calls);
+  std::printf("  heap allocations: %.3f per frame overall, %.3f per frame in the second half\n",
+              double(total_allocs) / frames, double(steady_allocs) / (frames - frames / 2));
+  std::printf("  pools: %.1f live shots, %.1f live sparks on average; %zu errors\n",
+              double(live_shots) / frames, double(live_sparks) / frames, messages.errors.size());
+  if (recorder) {
+    std::printf(
+        "  the recorder's own share: %.3f us and %.3f allocations per frame; %.3f allocations a tick\n",
+        line.us / line.calls, double(line.allocations) / line.calls, double(tick.allocations) / tick.calls);
+  }
+}
+
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -37,50 +130,13 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 3000;
-  zv::sim::SimKeyboard keyboard;
-  zv::sim::VirtualClock clock;
-  zv::sim::MessageRecorder messages;
-  SilentSound sound;
-  zv::AssimpMeshLoader meshes;
-  zv::Services services{&clock, &keyboard, &sound, &meshes, &messages};
-  zv::Game game(services, zv::Build::Full, zv::EmbeddedAssetLookup(), "");
-  game.Start();
-  // All five ships fight under the bot pilot, close together.
-  for (int n = 1; n <= 5; ++n) {
-    game.battle.ship(n).bot_active = true;
-    game.battle.ship(n).model->SetPosition(static_cast<float>(2 * n), 0, 30);
+  Measure(frames, nullptr);
+  const auto path = std::filesystem::temp_directory_path() / "bench_logic_frame.sim";
+  {
+    zv::sim::BackgroundWriter recording(path);
+    Measure(frames, &recording);
   }
-  game.menu->visible = false;
-
-  const double dt = 1.0 / 60;
-  auto step = [&] {
-    clock.wall += dt;
-    game.FireDueTimers(clock.wall);
-    game.Frames().FrameAt(clock.wall);
-  };
-  // Warm up: fill both pools and let every slot create its scene objects.
-  for (int i = 0; i < 1200; ++i) step();
-
-  double total_us = 0;
-  long total_allocs = 0, steady_allocs = 0, live_shots = 0, live_sparks = 0;
-  for (int i = 0; i < frames; ++i) {
-    clock.wall += dt;
-    game.FireDueTimers(clock.wall);  // respawns load models: not part of a frame
-    const long before = g_allocations.load();
-    const auto t0 = std::chrono::steady_clock::now();
-    game.Frames().FrameAt(clock.wall);
-    const auto t1 = std::chrono::steady_clock::now();
-    const long allocs = g_allocations.load() - before;
-    total_us += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    total_allocs += allocs;
-    if (i >= frames / 2) steady_allocs += allocs;
-    live_shots += LivePool(game.battle.shots);
-    live_sparks += LivePool(game.battle.sparks);
-  }
-  std::printf("logic frame: %.1f us per frame over %d frames (full build, 5 bots)\n", total_us / frames, frames);
-  std::printf("heap allocations: %.3f per frame overall, %.3f per frame in the second half\n",
-              double(total_allocs) / frames, double(steady_allocs) / (frames - frames / 2));
-  std::printf("pools: %.1f live shots, %.1f live sparks on average; %zu errors\n", double(live_shots) / frames,
-              double(live_sparks) / frames, messages.errors.size());
+  std::printf("  recording written: %ju bytes\n", static_cast<uintmax_t>(std::filesystem::file_size(path)));
+  std::filesystem::remove(path);
   return 0;
 }

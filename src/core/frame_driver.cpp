@@ -33,6 +33,7 @@ void FrameDriver::FrameWithDelta(double delta_time) {
 
 void FrameDriver::Step(double delta) {
   const double delta_time = std::min(delta, kLongestFrame);
+  if (frame_start) frame_start(delta_time);
   new_time_ += delta_time;
   ++frames_;
   try {

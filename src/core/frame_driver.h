@@ -35,6 +35,9 @@ class FrameDriver {
   long Frames() const { return frames_; }
 
   using Stage = std::function<void(double delta_time, double new_time)>;
+  // Told of each frame before its stages run, with the deltaTime they get
+  // (the replay recorder writes the frame down here).
+  std::function<void(double delta_time)> frame_start;
   Stage update_objects;
   std::function<void()> update_sound;
   Stage frame_handler;

@@ -14,8 +14,13 @@ class Node;
 
 // The keys the game reads. The pilot's letter keys are named by the Latin
 // letters they carry; the platform decides which physical keys (or pads)
-// stand for each.
-enum class Key { W, A, S, D, U, Up, Down, Left, Right, Return, KP_3, Escape, F1, F2, F5, Count };
+// stand for each. The menu's keys move its highlight and carry out the
+// highlighted entry; Escape shows and hides the menu.
+enum class Key {
+  W, A, S, D, U, Up, Down, Left, Right, Return, KP_3, Escape, F1, F2, F5,
+  MenuNext, MenuPrevious, MenuChoose,
+  Count
+};
 
 class Keyboard {
  public:
@@ -23,7 +28,8 @@ class Keyboard {
   // True while the key is held (read by every frame).
   virtual bool IsDown(Key key) const = 0;
   // What the menu poll reads: the key is held now, or went down at some
-  // moment since the previous poll.
+  // moment since the previous poll and no frame has read it held since
+  // (that press has counted already).
   virtual bool IsDownForPoll(Key key) const = 0;
   // The menu poll has read the keys.
   virtual void PollDone() = 0;

@@ -78,7 +78,10 @@ IntervalTimer* Game::FindTimer(std::string_view name) {
 }
 
 void Game::FireDueTimers(double wall) {
-  for (auto& t : timers_) t->FireIfDue(wall, *services.messages);
+  // Once "Exit" was chosen the program has ended: a later timer due at the
+  // same instant does not run.
+  for (auto& t : timers_)
+    if (!closed_) t->FireIfDue(wall, *services.messages);
 }
 
 double Game::NextTimerDue() const {

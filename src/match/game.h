@@ -62,7 +62,8 @@ class Game {
   IntervalTimer& Timer(TimerId id) { return *timers_[static_cast<size_t>(id)]; }
   const IntervalTimer& Timer(TimerId id) const { return *timers_[static_cast<size_t>(id)]; }
   IntervalTimer* FindTimer(std::string_view name);
-  // Fires every interval timer due at `wall`, in the order of the timers.
+  // Fires every interval timer due at `wall`, in the order of the timers,
+  // until the game is closed.
   void FireDueTimers(double wall);
   // Wall time of the earliest pending timer tick.
   double NextTimerDue() const;

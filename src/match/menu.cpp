@@ -2,18 +2,9 @@
 // of the arena under the menu, and the menu's keys and entries.
 #include "core/guard.h"
 #include "match/game.h"
-#include "ships/pilot_keys.h"
 
 namespace zv {
 namespace {
-
-// Menu keys: each pilot's own keys work the menu.
-bool HeldByEither(const Keyboard& k, const PilotKey& key) {
-  return k.IsDownForPoll(key.pilot1) || k.IsDownForPoll(key.pilot2);
-}
-bool NextKeyHeld(const Keyboard& k) { return HeldByEither(k, pilot_keys::kBackward); }
-bool PrevKeyHeld(const Keyboard& k) { return HeldByEither(k, pilot_keys::kForward); }
-bool CarryOutKeyHeld(const Keyboard& k) { return HeldByEither(k, pilot_keys::kFire) || k.IsDownForPoll(Key::Return); }
 
 enum MenuEntry { kBack = 0, kHumanVsHuman = 1, kHumanVsAI = 2, kAIVsHuman = 3, kWebPage = 4, kExit = 5 };
 
@@ -22,7 +13,7 @@ enum MenuEntry { kBack = 0, kHumanVsHuman = 1, kHumanVsAI = 2, kAIVsHuman = 3, k
 void Game::PollMenu() {
   Keyboard& keys = *services.keyboard;
   // Read every poll, so the web page opens once per press of a carry-out key.
-  const bool carry_out = CarryOutKeyHeld(keys);
+  const bool carry_out = keys.IsDownForPoll(Key::MenuChoose);
   const bool carry_out_pressed = carry_out && !carry_out_was_held_;
   carry_out_was_held_ = carry_out;
 
@@ -33,8 +24,8 @@ void Game::PollMenu() {
     menu->SetPosition(static_cast<float>(client_width) / 2, static_cast<float>(client_height) / 2, 0);
     if (!menu->visible) return;
 
-    if (NextKeyHeld(keys)) menu->SelectNext();
-    if (PrevKeyHeld(keys)) menu->SelectPrev();
+    if (keys.IsDownForPoll(Key::MenuNext)) menu->SelectNext();
+    if (keys.IsDownForPoll(Key::MenuPrevious)) menu->SelectPrev();
     if (carry_out) {
       switch (menu->selected) {
         case kBack:

@@ -36,6 +36,11 @@ auto Quietly(Open open) {
   return result;
 }
 
+// Every sample is made equally loud with its peaks below full scale, but
+// several loud sounds at once near the listener add up past it: the master
+// gain leaves the mix 6 dB of headroom.
+constexpr float kMixHeadroom = 0.5f;
+
 }  // namespace
 
 AlSound::AlSound(int channels) {
@@ -50,7 +55,7 @@ AlSound::AlSound(int channels) {
     return;
   }
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-  alListenerf(AL_GAIN, 1.0f);
+  alListenerf(AL_GAIN, kMixHeadroom);
   voices_.resize(static_cast<size_t>(channels));
   for (Voice& v : voices_) alGenSources(1, &v.source);
 }
@@ -91,7 +96,7 @@ void AlSound::Release(Voice& v) {
 }
 
 void AlSound::SetMasterGain(float gain) {
-  if (Active()) alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+  if (Active()) alListenerf(AL_GAIN, kMixHeadroom * std::clamp(gain, 0.0f, 1.0f));
 }
 
 void AlSound::Start(std::string_view sample, const Node& at, float min_distance, float max_distance) {

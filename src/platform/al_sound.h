@@ -29,7 +29,7 @@ class AlSound : public SoundOutput {
   // Makes a buffer of every sample of the library.
   void Load(const SoundLibrary& library);
   void SetListener(const CameraNode* camera) { listener_ = camera; }
-  // The master volume, 0 (silent) to 1.
+  // The master volume, 0 (silent) to 1 (full, with headroom for the mix).
   void SetMasterGain(float gain);
 
   void Start(std::string_view sample, const Node& at, float min_distance, float max_distance) override;

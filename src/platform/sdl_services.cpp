@@ -5,7 +5,9 @@
 
 namespace zv {
 
-double SdlClock::Now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_; }
+double SdlClock::Now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start_) / frequency_;
+}
 
 void SdlClock::Sleep(double seconds) {
   if (seconds > 0) SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000)));

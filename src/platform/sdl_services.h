@@ -8,13 +8,15 @@
 
 namespace zv {
 
-// Seconds from the high-resolution performance counter.
+// Seconds from the high-resolution performance counter, counted from the
+// clock's creation.
 class SdlClock : public Clock {
  public:
   double Now() const override;
   void Sleep(double seconds) override;
 
  private:
+  Uint64 start_ = SDL_GetPerformanceCounter();
   double frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 };
 

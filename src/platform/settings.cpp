@@ -35,10 +35,22 @@ class Reader {
   void Key(std::string_view path, std::string& out) {
     const toml::node* n = Find(path);
     if (!n) return;
-    const auto v = n->value<std::string>();
-    if (!n->is_string() || !v || SDL_GetKeyFromName(v->c_str()) == SDLK_UNKNOWN)
-      return Problem(*n, path, "must name a key, such as \"D\", \"Right\" or \"Keypad 3\"");
-    out = *v;
+    if (!NamesAKey(*n)) return Problem(*n, path, "must name a key, such as \"D\", \"Right\" or \"Keypad 3\"");
+    out = *n->value<std::string>();
+  }
+  // One key name, or a list of one or more.
+  void Keys(std::string_view path, std::vector<std::string>& out) {
+    const toml::node* n = Find(path);
+    if (!n) return;
+    std::vector<std::string> names;
+    if (NamesAKey(*n)) names.push_back(*n->value<std::string>());
+    if (const toml::array* list = n->as_array())
+      for (const toml::node& item : *list) {
+        if (!NamesAKey(item)) return Problem(item, path, "must name keys, such as [\"S\", \"Down\"]");
+        names.push_back(*item.value<std::string>());
+      }
+    if (names.empty()) return Problem(*n, path, "must name keys, such as [\"S\", \"Down\"]");
+    out = names;
   }
   void Mode(std::string_view path, WindowMode& out) {
     const toml::node* n = Find(path);
@@ -54,6 +66,11 @@ class Reader {
 
  private:
   const toml::node* Find(std::string_view path) const { return table_.at_path(path).node(); }
+  // A string that SDL knows as the name of a key's place.
+  static bool NamesAKey(const toml::node& n) {
+    const auto v = n.value<std::string>();
+    return n.is_string() && v && SDL_GetScancodeFromName(v->c_str()) != SDL_SCANCODE_UNKNOWN;
+  }
   void Problem(const toml::node& n, std::string_view path, const std::string& what) {
     problems_.push_back(file_ + ":" + std::to_string(n.source().begin.line) + ": " + std::string(path) + " " + what);
   }
@@ -67,6 +84,22 @@ constexpr const char* kCommandNames[] = {"turn_right", "turn_left", "forward", "
 
 std::array<std::string*, 5> Commands(PilotKeyNames& k) {
   return {&k.turn_right, &k.turn_left, &k.forward, &k.backward, &k.fire};
+}
+
+// A TOML string: key names such as "\\" need escapes.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+constexpr const char* kMenuCommandNames[] = {"next", "previous", "choose", "toggle"};
+
+std::array<std::vector<std::string>*, 4> MenuCommands(MenuKeyNames& k) {
+  return {&k.next, &k.previous, &k.choose, &k.toggle};
 }
 
 void ReadSettings(const toml::table& table, const std::string& file, SettingsFile& out) {
@@ -84,6 +117,9 @@ void ReadSettings(const toml::table& table, const std::string& file, SettingsFil
     for (size_t c = 0; c < commands.size(); ++c)
       r.Key("keys.pilot" + std::to_string(pilot + 1) + "." + kCommandNames[c], *commands[c]);
   }
+  const auto menu = MenuCommands(s.menu_keys);
+  for (size_t c = 0; c < menu.size(); ++c) r.Keys(std::string("keys.menu.") + kMenuCommandNames[c], *menu[c]);
+  r.Key("keys.mute", s.mute_key);
 }
 
 }  // namespace
@@ -134,15 +170,32 @@ std::string SettingsText(const Settings& s) {
     << "# Frames per second at most; 0 makes as many as the machine can.\n"
     << "max_fps = " << s.max_fps << "\n\n"
     << "[sound]\n"
-    << "# Master volume, 0 to 100.\n"
+    << "# Master volume, 0 to 100; mute: no sound (the mute key below switches it).\n"
     << "volume = " << s.volume << "\nmute = " << (s.mute ? "true" : "false") << "\n\n"
-    << "# Keys by name, as \"D\", \"Right\", \"Up\" or \"Keypad 3\".\n";
+    << "# Keys by the name of their place on a US keyboard, as \"D\", \"Right\", \"Up\"\n"
+    << "# or \"Keypad 3\"; the same places work under every layout, and a letter\n"
+    << "# key also works by the letter it types. Game pads are not set here.\n"
+    << "[keys]\n"
+    << "# Switches the sound off and on again.\n"
+    << "mute = " << Quoted(s.mute_key) << "\n\n";
   for (int pilot = 0; pilot < 2; ++pilot) {
     t << "[keys.pilot" << pilot + 1 << "]\n";
     PilotKeyNames keys = s.keys[static_cast<size_t>(pilot)];
     const auto commands = Commands(keys);
-    for (size_t c = 0; c < commands.size(); ++c) t << kCommandNames[c] << " = \"" << *commands[c] << "\"\n";
-    if (pilot == 0) t << "\n";
+    for (size_t c = 0; c < commands.size(); ++c)
+      t << kCommandNames[c] << " = " << Quoted(*commands[c]) << "\n";
+    t << "\n";
+  }
+  t << "[keys.menu]\n"
+    << "# Lists of keys: next and previous move the highlight, choose carries out\n"
+    << "# the highlighted entry, toggle shows and hides the menu.\n";
+  MenuKeyNames menu = s.menu_keys;
+  const auto menu_commands = MenuCommands(menu);
+  for (size_t c = 0; c < menu_commands.size(); ++c) {
+    t << kMenuCommandNames[c] << " = [";
+    for (size_t i = 0; i < menu_commands[c]->size(); ++i)
+      t << (i ? ", " : "") << Quoted((*menu_commands[c])[i]);
+    t << "]\n";
   }
   return t.str();
 }

@@ -1,7 +1,7 @@
 // The player's settings, kept in a TOML file under the XDG config folder
 // ($XDG_CONFIG_HOME/zorvane/settings.toml, or ~/.config/zorvane/...):
-// window mode and size, vsync and frame cap, volume and mute, and both
-// pilots' keys. A missing file is written with the defaults and comments; a
+// window mode and size, vsync and frame cap, volume and mute, both pilots'
+// keys, the menu's keys and the mute key. A missing file is written with the defaults and comments; a
 // damaged one is reported (file, line, key) and left exactly as it is, with
 // the defaults standing in for whatever is bad.
 #pragma once
@@ -15,9 +15,18 @@ namespace zv {
 
 enum class WindowMode { Fullscreen, Windowed };
 
-// Key names as SDL names them ("D", "Right", "Keypad 3").
+// Key names as SDL names the keys' places ("D", "Right", "Keypad 3").
 struct PilotKeyNames {
   std::string turn_right, turn_left, forward, backward, fire;
+};
+
+// The menu's keys, any number each: next and previous move the highlight,
+// choose carries out the highlighted entry, toggle shows and hides the menu.
+struct MenuKeyNames {
+  std::vector<std::string> next{"S", "Down"};
+  std::vector<std::string> previous{"W", "Up"};
+  std::vector<std::string> choose{"U", "Keypad 3", "Return"};
+  std::vector<std::string> toggle{"Escape"};
 };
 
 struct Settings {
@@ -28,6 +37,8 @@ struct Settings {
   int volume = 100;  // master volume, percent
   bool mute = false;
   std::array<PilotKeyNames, 2> keys{{{"D", "A", "W", "S", "U"}, {"Right", "Left", "Up", "Down", "Keypad 3"}}};
+  MenuKeyNames menu_keys;
+  std::string mute_key = "M";  // switches the sound off and on again
 };
 
 struct SettingsFile {

@@ -1,9 +1,15 @@
 #include "programs/launch.h"
 
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
 #include <regex>
 
 #include "platform/command_line.h"
+#include "programs/recordings.h"
+#include "programs/replay_viewer.h"
+#include "sim/replay.h"
 
 namespace zv {
 namespace {
@@ -24,6 +30,47 @@ std::string PercentEncodedPath(const std::string& path) {
     }
   }
   return out;
+}
+
+// How many recordings the replay folder keeps.
+constexpr int kRecordingsKept = 50;
+
+int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const DataSearch& data) {
+  // A new recording in the replay folder; when the folder or the file
+  // cannot be made, the game is played all the same.
+  const std::time_t now = std::time(nullptr);
+  std::filesystem::path path;
+  std::unique_ptr<sim::BackgroundWriter> recording;
+  try {
+    path = NewRecordingPath(DefaultReplayFolder(), sim::ProgramOf(options.build), now, kRecordingsKept);
+    recording = std::make_unique<sim::BackgroundWriter>(path);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zorvane: this game is not recorded: %s\n", e.what());
+  }
+  options.recording = recording.get();
+  options.recording_made = UtcText(now);
+  options.keep_events = !request.dump_at_exit.empty();
+  std::unique_ptr<Program> program;
+  try {
+    program = std::make_unique<Program>(options);
+  } catch (const std::exception&) {
+    // The game never started (no display, say): no recording of it.
+    if (recording) {
+      recording.reset();
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+    throw;
+  }
+  if (!data.found) program->ShowStartupProblem(data.Failure());
+  program->Run();
+  const std::string state = program->End();
+  if (recording) {
+    recording->Finish();
+    if (recording->Failed())
+      std::fprintf(stderr, "zorvane: the recording %s is incomplete: a write failed\n", path.c_str());
+  }
+  return WriteStateAtExit(request.dump_at_exit, state);
 }
 
 }  // namespace
@@ -49,6 +96,12 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
           "WxH"));
   app.add_option("--data", out.data, "The folder that holds 3dModels");
   app.add_option("--config", out.config, "The settings file to use instead of the usual one");
+  app.add_option(
+         "--replay", out.replay,
+         "Watch a recording (Space pauses, the Right arrow held plays four times as fast, Escape leaves)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--dump-at-exit", out.dump_at_exit,
+                 "At the end, write the game's state to FILE as zorvane-sim's dump prints it");
   if (const auto status = ParseCommandLine(app, argc, argv)) return status;
   if (fullscreen) out.fullscreen = true;
   if (windowed) out.fullscreen = false;
@@ -56,7 +109,8 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
   return std::nullopt;
 }
 
-ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFile& settings, const DataSearch& data) {
+ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFile& settings,
+                          const DataSearch& data) {
   const Settings& s = settings.settings;
   ProgramOptions options;
   options.build = build;
@@ -66,7 +120,9 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   options.height = request.height ? request.height : s.window_height;
   options.vsync = s.vsync;
   options.max_fps = s.max_fps;
-  options.volume = s.mute ? 0.0f : static_cast<float>(s.volume) / 100.0f;
+  options.volume = static_cast<float>(s.volume) / 100.0f;
+  options.mute = s.mute;
+  options.keys = KeyBindings(s);
   // The working folder's models keep their names as given (and so the
   // messages that name them); another folder is named in full.
   std::error_code ec;
@@ -80,6 +136,35 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
 std::string AboutUrl(const std::string& configured, const std::string& folder) {
   if (!configured.empty()) return configured;
   return "file://" + PercentEncodedPath((std::filesystem::path(folder) / "about.html").string());
+}
+
+int WriteStateAtExit(const std::string& path, const std::string& state) {
+  if (path.empty()) return 0;
+  std::ofstream out(path, std::ios::binary);
+  out << state << '\n';
+  if (out.flush()) return 0;
+  std::fprintf(stderr, "zorvane: cannot write the state to %s\n", path.c_str());
+  return 1;
+}
+
+int RunProgram(Build build, int argc, char** argv) {
+  LaunchRequest request;
+  if (const auto status = ParseProgramCommandLine(argc, argv, request)) return *status;
+  SettingsFile settings = LoadSettings(request.config.empty() ? DefaultSettingsPath() : std::filesystem::path(request.config));
+  for (const std::string& problem : settings.problems) std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
+  const DataSearch data = FindDataFolder(ProcessDataPlaces(request.data));
+  try {
+    const ProgramOptions options = OptionsFor(build, request, settings, data);
+    if (!data.found) std::fprintf(stderr, "zorvane: %s\n", data.Failure().c_str());
+    if (!request.replay.empty()) return WatchReplay(options, request.replay, request.dump_at_exit);
+    return PlayRecorded(options, request, data);
+  } catch (const NoDisplayError& e) {
+    std::fprintf(stderr, "zorvane: cannot start: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zorvane: %s\n", e.what());
+    return 1;
+  }
 }
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 // What the programs are asked to do at start: the command line, merged with
-// the settings file and the data folder found into the program's options.
+// the settings file and the data folder found into the program's options;
+// then the game played and recorded, or a recording watched.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,8 @@ struct LaunchRequest {
   int width = 0, height = 0;       // --size WxH (0: from the settings)
   std::string data;                // --data DIR
   std::string config;              // --config FILE
+  std::string replay;              // --replay FILE
+  std::string dump_at_exit;        // --dump-at-exit FILE
 };
 
 // Parses the command line; returns the exit status when the program should
@@ -29,5 +32,15 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
 // The menu's web page: the configured address, or the about page in the
 // data folder as a file:// address.
 std::string AboutUrl(const std::string& configured, const std::string& folder);
+
+// Writes the state at the program's end to `path` (nothing without a path);
+// returns the exit status, 1 when it cannot be written.
+int WriteStateAtExit(const std::string& path, const std::string& state);
+
+// The whole program: reads the command line and the settings, finds the
+// data folder, runs the game (recording it) or plays a recording, and
+// returns its exit status; without a display it says so in one line on
+// standard error and returns 1.
+int RunProgram(Build build, int argc, char** argv);
 
 }  // namespace zv

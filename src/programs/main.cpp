@@ -1,5 +1,5 @@
 // zorvane and zorvane-duel: the game, full screen or in a window.
-#include "programs/program.h"
+#include "programs/launch.h"
 
 int main(int argc, char** argv) {
 #ifdef ZORVANE_DUEL

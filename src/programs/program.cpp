@@ -5,20 +5,37 @@
 #include <cstdio>
 
 #include "core/embedded_assets.h"
-#include "programs/launch.h"
+#include "sim/replay.h"
+#include "sim/state_dump.h"
 
 namespace zv {
 
 Program::Program(const ProgramOptions& options)
-    : meshes_(model_files_, options.data_root), max_fps_(options.max_fps), settings_(options.settings) {
+    : keyboard_(options.keys),
+      meshes_(model_files_, options.data_root),
+      max_fps_(options.max_fps),
+      volume_(options.volume),
+      muted_(options.mute),
+      settings_(options.settings),
+      live_(options.keyboard == nullptr) {
   sound_ = std::make_unique<AlSound>(32);
-  sound_->SetMasterGain(options.volume);
+  sound_->SetMasterGain(muted_ ? 0 : volume_);
   Services services;
-  services.clock = &clock_;
-  services.keyboard = &keyboard_;
+  services.clock = live_ ? &clock_ : options.clock;
+  services.keyboard = live_ ? &keyboard_ : options.keyboard;
   services.sound = sound_.get();
   services.meshes = &meshes_;
   services.messages = &messages_;
+  if (options.keep_events) {
+    kept_sounds_.pass_on = services.sound;
+    kept_messages_.pass_on = services.messages;
+    services.sound = &kept_sounds_;
+    services.messages = &kept_messages_;
+  }
+  if (live_ && options.recording) {
+    recorder_ = std::make_unique<sim::Recorder>(keyboard_, clock_, *options.recording);
+    services.keyboard = recorder_.get();
+  }
   const AssetLookup assets = EmbeddedAssetLookup();
   game_ = std::make_unique<Game>(services, options.build, assets, options.about_url);
   Arena& arena = *game_->arena;
@@ -28,7 +45,7 @@ Program::Program(const ProgramOptions& options)
       library->texture_folder = (options.data_root / library->texture_folder).string();
 
   WindowOptions window;
-  window.title = game_->caption;
+  window.title = title_ = game_->caption;
   window.icon = assets(arena.window.icon);
   window.fullscreen = options.fullscreen;
   window.width = options.width;
@@ -37,7 +54,11 @@ Program::Program(const ProgramOptions& options)
   window.gl_debug = options.gl_debug;
   window_ = std::make_unique<SdlWindow>(window);
   messages_.SetParent(window_->Handle());
-  window_->Size(game_->client_width, game_->client_height);
+  window_->Size(view_width_, view_height_);
+  if (live_) {
+    game_->client_width = view_width_;
+    game_->client_height = view_height_;
+  }
   renderer_ = std::make_unique<Renderer>(arena, assets);
   viewer_camera_ = &arena.Get<CameraNode>(arena.viewer.camera);
 
@@ -48,8 +69,11 @@ Program::Program(const ProgramOptions& options)
   try {
     game_->Start();
   } catch (const std::exception& e) {
-    messages_.ShowStandardError(e.what());
+    services.messages->ShowStandardError(e.what());
   }
+  if (recorder_)
+    recorder_->Begin(*game_, sim::ProgramOf(options.build), options.recording_made, game_->client_width,
+                     game_->client_height);
   credits_ = std::make_unique<CreditsWindow>();
   frame_rate_ = std::make_unique<FrameRateReadout>(arena.caption_format, clock_.Now());
 }
@@ -58,14 +82,27 @@ Program::~Program() = default;
 
 void Program::ShowStartupProblem(const std::string& text) { messages_.ShowStandardError(text); }
 
+void Program::HandleWindowEvent(const SDL_Event& e) {
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    window_->Size(view_width_, view_height_);
+    if (!live_ || (view_width_ == game_->client_width && view_height_ == game_->client_height)) return;
+    game_->client_width = view_width_;
+    game_->client_height = view_height_;
+    if (recorder_) recorder_->WindowSized(view_width_, view_height_);
+  } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    const SDL_Keysym& key = e.key.keysym;
+    if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT))) ToggleFullscreen();
+    if (keyboard_.IsMuteKey(key)) ToggleMute();
+  }
+}
+
 void Program::HandleEvent(const SDL_Event& e) {
+  keyboard_.HandleEvent(e);
   if (e.type == SDL_QUIT) {
+    if (recorder_) recorder_->CloseRequested();
     game_->Close();
-  } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-    window_->Size(game_->client_width, game_->client_height);
-  } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-             (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-    ToggleFullscreen();
+  } else {
+    HandleWindowEvent(e);
   }
 }
 
@@ -73,23 +110,44 @@ void Program::ToggleFullscreen() {
   window_->SetFullscreen(!window_->Fullscreen());
   if (!settings_) return;
   settings_->settings.window_mode = window_->Fullscreen() ? WindowMode::Fullscreen : WindowMode::Windowed;
-  if (const std::string error = SaveSettings(*settings_); !error.empty())
-    std::fprintf(stderr, "zorvane: the window mode is not saved: %s\n", error.c_str());
+  SaveToggle("the window mode");
 }
 
-void Program::Draw() { renderer_->Draw(*viewer_camera_, game_->client_width, game_->client_height); }
+void Program::ToggleMute() {
+  muted_ = !muted_;
+  sound_->SetMasterGain(muted_ ? 0 : volume_);
+  if (!settings_) return;
+  settings_->settings.mute = muted_;
+  SaveToggle("the mute setting");
+}
+
+void Program::SaveToggle(const char* what) {
+  if (const std::string error = SaveSettings(*settings_); !error.empty())
+    std::fprintf(stderr, "zorvane: %s is not saved: %s\n", what, error.c_str());
+}
+
+void Program::Draw() { renderer_->Draw(*viewer_camera_, view_width_, view_height_); }
 
 void Program::Present() {
   window_->Swap();
   ++frames_drawn_;
-  frame_rate_->Count(clock_.Now(), game_->caption);
-  window_->SetTitle(game_->caption);
+  if (frame_rate_->Count(clock_.Now(), title_) || title_stale_)
+    window_->SetTitle(title_note_.empty() ? title_ : title_ + " - " + title_note_);
+  title_stale_ = false;
+}
+
+void Program::SetTitleNote(const std::string& note) {
+  title_stale_ = title_stale_ || note != title_note_;
+  title_note_ = note;
 }
 
 void Program::HandleEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  if (quit_signals_.Requested()) game_->Close();
+  if (quit_signals_.Requested()) {
+    if (recorder_) recorder_->CloseRequested();
+    game_->Close();
+  }
 }
 
 bool Program::Turn(bool wait) {
@@ -102,6 +160,8 @@ bool Program::Turn(bool wait) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
   }
   HandleEvents();
+  // After the close request nothing more runs, as in the runner.
+  if (game_->Closed()) return false;
   game_->FireDueTimers(clock_.Now());
   if (game_->Closed()) return false;
   game_->Frames().FrameAt(clock_.Now());
@@ -112,9 +172,13 @@ bool Program::Turn(bool wait) {
 }
 
 void Program::Run() {
+  Loop([this] { return Turn(true); });
+}
+
+void Program::Loop(const std::function<bool()>& turn) {
   window_->Show();
   double next_turn = clock_.Now();
-  while (Turn(true)) {
+  while (turn()) {
     if (max_fps_ <= 0) continue;
     // Hold the loop to the frame cap: sleep out what is left of this turn's
     // share of a second, and never bank more than one turn of lateness.
@@ -124,26 +188,11 @@ void Program::Run() {
   }
 }
 
-int RunProgram(Build build, int argc, char** argv) {
-  LaunchRequest request;
-  if (const auto status = ParseProgramCommandLine(argc, argv, request)) return *status;
-  SettingsFile settings = LoadSettings(request.config.empty() ? DefaultSettingsPath() : std::filesystem::path(request.config));
-  for (const std::string& problem : settings.problems) std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
-  const DataSearch data = FindDataFolder(ProcessDataPlaces(request.data));
-  try {
-    ProgramOptions options = OptionsFor(build, request, settings, data);
-    if (!data.found) std::fprintf(stderr, "zorvane: %s\n", data.Failure().c_str());
-    Program program(options);
-    if (!data.found) program.ShowStartupProblem(data.Failure());
-    program.Run();
-    return 0;
-  } catch (const NoDisplayError& e) {
-    std::fprintf(stderr, "zorvane: cannot start: %s\n", e.what());
-    return 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zorvane: %s\n", e.what());
-    return 1;
-  }
+std::string Program::End() {
+  sim::VirtualClock at_end;
+  at_end.wall = game_->services.clock->Now();
+  if (recorder_) recorder_->End(at_end.wall);
+  return sim::DumpState({*game_, at_end, kept_sounds_, kept_messages_, game_->Closed(), false}, false);
 }
 
 }  // namespace zv

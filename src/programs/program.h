@@ -1,9 +1,11 @@
 // One run of the game: the game with its arena, the real services
 // (clock, keyboard, message boxes, sound, model loading), the GL window and
-// renderer, and the event loop that drives timers and frames.
+// renderer, and the event loop that drives timers and frames; the run may
+// be recorded, or be a recording played back.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,9 @@
 #include "platform/sdl_services.h"
 #include "platform/sdl_window.h"
 #include "platform/settings.h"
+#include "sim/background_writer.h"
+#include "sim/recorder.h"
+#include "sim/sim_services.h"
 
 namespace zv {
 
@@ -32,9 +37,22 @@ struct ProgramOptions {
   bool vsync = false;
   int max_fps = 0;     // 0: frames as fast as they come
   float volume = 1;    // master gain, 0 to 1
+  bool mute = false;   // no sound until the mute key is pressed
+  KeyBindings keys;    // the keyboard's keys for the game's
   bool gl_debug = false;
-  // Where the fullscreen toggle is remembered; null: nowhere.
+  // Where the fullscreen and mute toggles are remembered; null: nowhere.
   SettingsFile* settings = nullptr;
+  // Where this run is recorded as it goes (null: nowhere), and when it was
+  // made, for the recording's header.
+  sim::BackgroundWriter* recording = nullptr;
+  std::string recording_made;
+  // Keep every sound started and error box shown for the state at the end.
+  bool keep_events = false;
+  // A replay: the game reads these instead of the keyboard and the wall
+  // clock (both are set, or neither), and the recording, not the window,
+  // gives the game its window size.
+  Keyboard* keyboard = nullptr;
+  Clock* clock = nullptr;
 };
 
 class Program {
@@ -50,17 +68,29 @@ class Program {
   // Shows the window and runs the event loop until the window closes, at
   // most max_fps turns a second.
   void Run();
+  // Shows the window and repeats `turn` until it returns false, at most
+  // max_fps times a second.
+  void Loop(const std::function<bool()>& turn);
   // One turn of the loop: every pending event, the due timers, a frame if
   // the frame driver is on, and a drawing. While the driver is off and
   // `wait` is set, first sleeps until an event comes or a timer is due.
   // False once the window has closed, by the game or by SIGTERM or SIGINT.
   bool Turn(bool wait);
+  // The window's own events: its size, and the switch between fullscreen
+  // and windowed (F11, Alt+Enter), and the mute key.
+  void HandleWindowEvent(const SDL_Event& e);
   // Every pending event: a close, a new window size, the fullscreen toggle.
   void HandleEvents();
   // Draws the arena as it stands into the back buffer.
   void Draw();
-  // Shows what was drawn and counts the frame for the caption's readout.
+  // Shows what was drawn and counts the frame for the title's readout.
   void Present();
+  // Words shown in the title after the caption and frame rate.
+  void SetTitleNote(const std::string& note);
+  // The end of the run: closes the recording at the game's wall time, and
+  // returns the game's state as the runner's dump prints it (with the
+  // sounds and error boxes since the start when they were kept).
+  std::string End();
 
   // A problem found before the window opened: said on standard error and
   // in the standard error box; the game goes on.
@@ -75,6 +105,9 @@ class Program {
  private:
   void HandleEvent(const SDL_Event& e);
   void ToggleFullscreen();
+  void ToggleMute();
+  // Writes the settings after a toggle changed them; `what` names the change.
+  void SaveToggle(const char* what);
 
   QuitSignals quit_signals_;  // first: before any thread starts
   SdlVideo video_;
@@ -84,20 +117,25 @@ class Program {
   AssimpMeshLoader model_files_;
   DataFolderMeshLoader meshes_;
   int max_fps_ = 0;
+  float volume_ = 1;
+  bool muted_ = false;
   SettingsFile* settings_ = nullptr;
+  bool live_ = true;  // not a replay
   std::unique_ptr<AlSound> sound_;
+  sim::SoundRecorder kept_sounds_;
+  sim::MessageRecorder kept_messages_;
+  std::unique_ptr<sim::Recorder> recorder_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<CreditsWindow> credits_;
   const CameraNode* viewer_camera_ = nullptr;
   std::unique_ptr<FrameRateReadout> frame_rate_;
+  std::string title_;  // the caption with the frame rate
+  std::string title_note_;
+  bool title_stale_ = false;
+  int view_width_ = 0, view_height_ = 0;  // the window's drawable size
   long frames_drawn_ = 0;
 };
-
-// The whole program: reads the command line and the settings, finds the
-// data folder, runs the game and returns its exit status; without a display
-// it says so in one line on standard error and returns 1.
-int RunProgram(Build build, int argc, char** argv);
 
 }  // namespace zv

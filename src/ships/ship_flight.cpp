@@ -6,7 +6,7 @@
 
 #include "battle/battle.h"
 #include "core/guard.h"
-#include "ships/pilot_keys.h"
+#include "core/pilot_keys.h"
 #include "ships/ship.h"
 
 namespace zv {

@@ -1,5 +1,6 @@
 // zorvane-sim [--duel] [--data DIR] [SCRIPT]: runs the game's logic headless
-// from a script and prints its state as JSON on every dump.
+// from a script (or a program's recording) and prints its state as JSON on
+// every dump.
 #include <unistd.h>
 
 #include <iostream>
@@ -41,6 +42,18 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::cerr << "zorvane-sim: " << e.what() << "\n";
     return 2;
+  }
+
+  // A recording names the build it was made by; the runner plays that one
+  // and refuses a --duel that disagrees.
+  if (!script.empty() && script.front().op == zv::sim::Op::Recording) {
+    const bool recorded_duel = script.front().word == "duel";
+    if (duel && !recorded_duel) {
+      std::cerr << "line " << script.front().line
+                << ": a recording of the full build: run it without --duel\n";
+      return 2;
+    }
+    duel = recorded_duel;
   }
 
   try {

@@ -1,6 +1,5 @@
 #include "sim/sim_runner.h"
 
-#include <cmath>
 #include <exception>
 
 #include "sim/state_dump.h"
@@ -22,105 +21,17 @@ Runner::Runner(Build build, MeshLoader& meshes) {
   } catch (const std::exception& e) {
     messages_.ShowStandardError(e.what());
   }
+  player_ = std::make_unique<ScriptPlayer>(*game_, keyboard_, clock_, messages_);
 }
 
 Runner::~Runner() = default;
 
 void Runner::Execute(const Command& c, std::ostream& out) {
-  // After "Exit" the program has ended: only dumps still answer.
-  if (game_->Closed() && c.op != Op::Dump && c.op != Op::DumpAsteroids) return;
-  switch (c.op) {
-    case Op::Frame:
-      keyboard_.Hold(c.keys);
-      game_->Frames().FrameWithDelta(c.numbers[0]);
-      break;
-    case Op::Timer:
-      keyboard_.Hold(c.keys);
-      game_->FindTimer(c.word)->Fire(messages_);
-      break;
-    case Op::Run:
-      keyboard_.Hold(c.keys);
-      Run(c.numbers[0], c.numbers[1]);
-      break;
-    case Op::Layout:
-      // The same physical keys work in either layout: nothing to change.
-      break;
-    case Op::CreateShip: {
-      const auto slot = static_cast<size_t>(c.numbers[0]);
-      const Vector4 pos = MakePoint(float(c.numbers[1]), float(c.numbers[2]), float(c.numbers[3]));
-      try {
-        Battle& battle = game_->battle;
-        battle.ships[slot].Create(battle, pos, static_cast<int32_t>(c.numbers[4]), static_cast<int32_t>(slot));
-      } catch (const std::exception& e) {
-        messages_.ShowStandardError(e.what());
-      }
-      break;
-    }
-    case Op::SetShip:
-      SetShip(c);
-      break;
-    case Op::SetKills:
-      game_->battle.kills = {static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1])};
-      break;
-    case Op::SetClock:
-      game_->match_clock = static_cast<float>(c.numbers[0]);
-      break;
-    case Op::MenuShow:
-      game_->menu->visible = true;
-      break;
-    case Op::MenuHide:
-      game_->menu->visible = false;
-      break;
-    case Op::MenuSelect:
-      game_->menu->selected = static_cast<int>(c.numbers[0]);
-      break;
-    case Op::Dump:
-    case Op::DumpAsteroids:
-      out << DumpState({*game_, clock_, sounds_, messages_, game_->Closed(), report_memory},
-                       c.op == Op::DumpAsteroids) << '\n';
-      break;
-  }
-}
-
-void Runner::SetShip(const Command& c) {
-  Ship& s = game_->battle.ships[static_cast<size_t>(c.numbers[0])];
-  const auto v = [&](size_t i) { return static_cast<float>(c.numbers[i]); };
-  if (c.word == "life") s.life = v(1);
-  else if (c.word == "Shield_Energy") s.shield = v(1);
-  else if (c.word == "Ammo_Energy") s.ammo = v(1);
-  else if (c.word == "Fuel") s.fuel = v(1);
-  else if (c.word == "AI_Active") s.bot_active = c.numbers[1] != 0;
-  else if (c.word == "V") s.velocity = MakeVector(v(1), v(2), v(3));
-  else if (!s.model) messages_.ShowStandardError("ship " + std::to_string(int(c.numbers[0])) + " has no model");
-  else if (c.word == "pos") s.model->SetPosition(v(1), v(2), v(3));
-  else if (c.word == "roll") s.model->Roll(v(1));
-}
-
-// Advances the wall clock: timers fire when due, frames are due every 1/fps
-// of wall time while the frame driver runs; a timer due at the same instant
-// as a frame fires first.
-void Runner::Run(double seconds, double fps) {
-  const double start = clock_.wall;
-  const double end = start + seconds;
-  const double step = 1.0 / fps;
-  long next_frame = 1;  // frames due at start + k * step
-  for (;;) {
-    if (game_->Closed()) return;
-    const double frame_due = start + static_cast<double>(next_frame) * step;
-    const double timer_due = game_->NextTimerDue();
-    const bool frames_on = game_->Frames().Enabled();
-    const double due = std::min(timer_due, frames_on ? frame_due : INFINITY);
-    if (due > end + IntervalTimer::kSameInstant) break;
-    if (due > clock_.wall) clock_.wall = due;
-    game_->FireDueTimers(clock_.wall);
-    if (game_->Frames().Enabled() && frame_due <= clock_.wall) {
-      game_->Frames().FrameAt(clock_.wall);
-    }
-    // The next frame is the first one due after now (a pause may have
-    // moved the clock past several).
-    while (start + static_cast<double>(next_frame) * step <= clock_.wall) ++next_frame;
-  }
-  if (clock_.wall < end) clock_.wall = end;
+  if (c.op == Op::Dump || c.op == Op::DumpAsteroids)
+    out << DumpState({*game_, clock_, sounds_, messages_, game_->Closed(), report_memory},
+                     c.op == Op::DumpAsteroids) << '\n';
+  else
+    player_->Execute(c);
 }
 
 }  // namespace zv::sim

@@ -4,9 +4,9 @@
 
 #include <memory>
 #include <ostream>
-#include <vector>
 
 #include "match/game.h"
+#include "sim/script_player.h"
 #include "sim/sim_script.h"
 #include "sim/sim_services.h"
 
@@ -25,14 +25,12 @@ class Runner {
   bool report_memory = false;
 
  private:
-  void Run(double seconds, double fps);
-  void SetShip(const Command& c);
-
   SimKeyboard keyboard_;
   VirtualClock clock_;
   SoundRecorder sounds_;
   MessageRecorder messages_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<ScriptPlayer> player_;
 };
 
 }  // namespace zv::sim

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "core/text_lines.h"
@@ -15,7 +16,12 @@ constexpr std::pair<std::string_view, Key> kKeyNames[] = {
     {"U", Key::U},         {"Up", Key::Up},         {"Down", Key::Down},   {"Left", Key::Left},
     {"Right", Key::Right}, {"Return", Key::Return}, {"KP_3", Key::KP_3},   {"Escape", Key::Escape},
     {"F1", Key::F1},       {"F2", Key::F2},         {"F5", Key::F5},
+    // The menu's own keys, which a recording names where a pad or another
+    // binding stood for them.
+    {"MenuNext", Key::MenuNext}, {"MenuPrevious", Key::MenuPrevious}, {"MenuChoose", Key::MenuChoose},
 };
+// Every key has a name: recordings write each key the game can read.
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 // Limits of one `run`, so that no command runs for hours.
 constexpr double kLongestRun = 1e6;  // seconds of game time
@@ -165,6 +171,13 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
     } else if (what == "clock") {
       c.op = Op::SetClock;
       c.numbers = {p.Number("T")};
+    } else if (what == "wall") {
+      c.op = Op::SetWall;
+      c.numbers = {p.Number("T")};
+    } else if (what == "window") {
+      c.op = Op::SetWindow;
+      c.numbers = {static_cast<double>(p.Whole("WIDTH", 1, 65535)),
+                   static_cast<double>(p.Whole("HEIGHT", 1, 65535))};
     } else {
       throw p.Fail("unknown set " + Echo(what));
     }
@@ -178,6 +191,18 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
       c.numbers = {static_cast<double>(p.Whole("entry", 0, 5))};
     } else
       throw p.Fail("unknown menu action " + Echo(what));
+    p.End();
+  } else if (op == "recording") {
+    c.op = Op::Recording;
+    c.word = p.Word("build");
+    if (c.word != "full" && c.word != "duel") throw p.Fail("the recorded build is full or duel");
+    p.End();
+  } else if (op == "tap") {
+    c.op = Op::Tap;
+    c.keys = p.Keys();
+    if (c.keys.empty()) throw p.Fail("tap needs a key");
+  } else if (op == "close") {
+    c.op = Op::Close;
     p.End();
   } else if (op == "dump") {
     c.op = Op::Dump;
@@ -194,14 +219,35 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
 
 }  // namespace
 
+std::optional<Command> ScriptReader::Next() {
+  int line = 0;
+  std::string_view raw;
+  while (lines_.Next(line, raw)) {
+    if (recording_ && lines_.CutShort())
+      throw ScriptError(line, "the line is cut short: the recording is truncated");
+    const auto words = Words(raw);
+    if (words.empty() || words[0].front() == '#') continue;
+    Command c = ParseLine(line, words);
+    if (c.op == Op::Recording && !first_)
+      throw ScriptError(line, "recording must be the script's first command");
+    recording_ = recording_ || c.op == Op::Recording;
+    first_ = false;
+    return c;
+  }
+  return std::nullopt;
+}
+
 std::vector<Command> ParseScript(std::string_view text) {
   std::vector<Command> out;
-  ForEachLine(text, [&](int line, std::string_view raw) {
-    const auto words = Words(raw);
-    if (words.empty() || words[0].front() == '#') return;
-    out.push_back(ParseLine(line, words));
-  });
+  ScriptReader reader(text);
+  while (auto c = reader.Next()) out.push_back(std::move(*c));
   return out;
+}
+
+std::string_view KeyName(Key key) {
+  for (const auto& [name, k] : kKeyNames)
+    if (k == key) return name;
+  return "";
 }
 
 }  // namespace zv::sim

@@ -1,19 +1,20 @@
 // The headless runner's script: one command a line.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/services.h"
+#include "core/text_lines.h"
 
 namespace zv::sim {
 
-
 enum class Op {
   Frame, Timer, Run, Layout, CreateShip, SetShip, SetKills, SetClock, MenuShow, MenuHide, MenuSelect, Dump,
-  DumpAsteroids
+  DumpAsteroids, Recording, SetWall, SetWindow, Close, Tap
 };
 
 struct Command {
@@ -21,7 +22,7 @@ struct Command {
   Op op = Op::Dump;
   std::vector<Key> keys;
   std::vector<double> numbers;  // the command's numbers in order
-  std::string word;             // timer name, layout, ship field
+  std::string word;             // timer name, layout, ship field, recorded build
 };
 
 class ScriptError : public std::runtime_error {
@@ -29,7 +30,26 @@ class ScriptError : public std::runtime_error {
   ScriptError(int line, const std::string& what) : std::runtime_error("line " + std::to_string(line) + ": " + what) {}
 };
 
+// Reads a script one command at a time, passing over blank lines and
+// comments. A script whose first command is `recording` is a recording made
+// by a program: there a last line that no line end closes was cut short.
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::string_view text) : lines_(text) {}
+  // The next command, or nothing after the last; throws ScriptError at a
+  // line that cannot be parsed.
+  std::optional<Command> Next();
+
+ private:
+  LineWalker lines_;
+  bool first_ = true;
+  bool recording_ = false;
+};
+
 // Parses the whole script; throws ScriptError at the first bad line.
 std::vector<Command> ParseScript(std::string_view text);
+
+// The script's name of a key ("W", "Up", "KP_3").
+std::string_view KeyName(Key key);
 
 }  // namespace zv::sim

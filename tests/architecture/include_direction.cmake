@@ -1,8 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source under SRC includes a project header against the
 # direction of the layers: core and arena at the bottom, then the game's
-# rules, then the match, then the platform adapters, the runner and the
-# programs. The platform library knows nothing of the game.
+# rules, then the match, then the platform adapters, the runner and, on
+# top, the programs. The platform library knows nothing of the game.
 set(rules_folders countdown ships shots asteroids battle)
 set(allowed_core core)
 set(allowed_arena core arena)
@@ -12,7 +12,9 @@ endforeach()
 set(allowed_match core arena ${rules_folders} match)
 set(allowed_platform core arena platform)
 set(allowed_sim core arena ${rules_folders} match platform sim)
-set(allowed_programs core arena ${rules_folders} match platform programs)
+# The programs record their runs and play recordings back with the runner's
+# recorder, script player and state dump.
+set(allowed_programs core arena ${rules_folders} match platform sim programs)
 
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)
 set(problems "")

@@ -203,8 +203,9 @@ TEST(Samples, AreMono16BitPcmOfTheirLength) {
   }
 }
 
-// Audible, never clipped, and starting and ending at silence so playback
-// does not click.
+// All equally loud (an RMS of -23 dB of full scale) with headroom (no peak
+// above -1 dB), and starting and ending at silence so playback does not
+// click.
 TEST(Samples, AreCleanlyLevelled) {
   for (const SampleCase& c : kSamples) {
     SCOPED_TRACE(c.name);
@@ -217,9 +218,8 @@ TEST(Samples, AreCleanlyLevelled) {
       energy += static_cast<double>(s) * s;
     }
     const double rms = std::sqrt(energy / w.samples.size()) / 32768.0;
-    EXPECT_LT(peak, 32000);
-    EXPECT_GT(peak, 16000);
-    EXPECT_GT(rms, 0.02);
+    EXPECT_LE(peak, 29205);
+    EXPECT_NEAR(20 * std::log10(rms), -23.0, 0.1);
     EXPECT_LT(std::abs(w.samples.front()), 64);
     EXPECT_LT(std::abs(w.samples.back()), 64);
   }

@@ -93,6 +93,10 @@ TEST_F(SettingsTest, AMissingFileIsWrittenWithDefaultsAndReadsBackAsWritten) {
   first.settings.volume = 35;
   first.settings.mute = true;
   first.settings.keys[1].fire = "Right Ctrl";
+  first.settings.menu_keys.next = {"J"};
+  first.settings.menu_keys.choose = {"Space", "Return"};
+  first.settings.mute_key = "N";
+  first.settings.keys[0].fire = "\\";  // a name that needs an escape in the file
   EXPECT_EQ(SaveSettings(first), "");
   EXPECT_FALSE(fs::exists(path.string() + ".new"));
 
@@ -105,20 +109,25 @@ TEST_F(SettingsTest, BadValuesAreNamedWithTheirLineAndKeepTheirDefaults) {
   const fs::path path = root_ / "settings.toml";
   const std::string text =
       "[window]\nmode = \"windowed\"\nwidth = 99999\n[sound]\nvolume = 35\nmute = \"yes\"\n"
-      "[keys.pilot1]\nfire = \"NoSuchKey\"\n";
+      "[keys.pilot1]\nfire = \"NoSuchKey\"\n[keys.menu]\nnext = [\"J\", 3]\nchoose = []\ntoggle = \"P\"\n";
   std::ofstream(path) << text;
   const SettingsFile file = LoadSettings(path);
   const std::string p = path.string();
-  EXPECT_EQ(file.problems, (std::vector<std::string>{p + ":3: window.width must be a whole number from 320 to 16384",
-                                                     p + ":6: sound.mute must be true or false",
-                                                     p + ":8: keys.pilot1.fire must name a key, such as \"D\", "
-                                                         "\"Right\" or \"Keypad 3\""}));
+  EXPECT_EQ(file.problems, (std::vector<std::string>{
+                               p + ":3: window.width must be a whole number from 320 to 16384",
+                               p + ":6: sound.mute must be true or false",
+                               p + ":8: keys.pilot1.fire must name a key, such as \"D\", "
+                                   "\"Right\" or \"Keypad 3\"",
+                               p + ":10: keys.menu.next must name keys, such as [\"S\", \"Down\"]",
+                               p + ":11: keys.menu.choose must name keys, such as [\"S\", \"Down\"]"}));
   const Settings defaults;
   EXPECT_EQ(file.settings.window_mode, WindowMode::Windowed);  // good values are taken
   EXPECT_EQ(file.settings.volume, 35);
   EXPECT_EQ(file.settings.window_width, defaults.window_width);
   EXPECT_EQ(file.settings.mute, defaults.mute);
   EXPECT_EQ(file.settings.keys[0].fire, defaults.keys[0].fire);
+  EXPECT_EQ(file.settings.menu_keys.next, defaults.menu_keys.next);
+  EXPECT_EQ(file.settings.menu_keys.toggle, std::vector<std::string>{"P"});  // one name for a list of one
   // The user's file is never overwritten.
   EXPECT_NE(SaveSettings(file), "");
   EXPECT_EQ(Read(path), text);

@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 cat > "$scratch/play.sh" <<SCRIPT
 set -eu
 cd "$scratch/elsewhere"
-XDG_CONFIG_HOME="$scratch/config" "$scratch/prefix/bin/zorvane" --windowed --size 640x480 2>"$scratch/stderr" &
+XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" "$scratch/prefix/bin/zorvane" --windowed --size 640x480 2>"$scratch/stderr" &
 pid=\$!
 xdotool search --sync --onlyvisible --classname zorvane >/dev/null
 sleep 2

@@ -1,5 +1,5 @@
-"""HUD gauges and kill texts, the game menu and its poll, the restart keys
-and the pilots' keys under both keyboard layouts."""
+"""HUD gauges and kill texts, the game menu and its poll, taps between two
+polls, the restart keys and the pilots' keys under both keyboard layouts."""
 import unittest
 
 from zsim import APART, Generator, TYPE_VALUES, run, script, ship
@@ -118,6 +118,38 @@ class Menu(unittest.TestCase):
                     self.assertEqual(s["AI_Active"], not duel)
                     self.assertEqual(after["kills"], [1, 1])
                     self.assertTrue(after["menu"]["visible"])
+
+
+class Taps(unittest.TestCase):
+    """A key let go again before the menu poll counts at that poll, once."""
+
+    def test_a_tap_between_polls_counts_once(self):
+        def after_taps(*keys):
+            # The menu is up on entry 2 and frames are off; the keys are
+            # tapped, then the poll comes at 0.1 s of wall time, and once
+            # more straight after.
+            taps = [f"tap {key}" for key in keys]
+            (state,) = run(script("timer Timer1", "menu select 2", taps, "run 0.1 60", "timer Timer1", "dump"),
+                           duel=True)
+            return state
+
+        untouched = after_taps()
+        cases = [
+            # taps, highlighted entry, menu shown, random draws (ships made anew)
+            (["Down"], 3, True, 0),
+            (["S"], 3, True, 0),
+            (["Up"], 1, True, 0),
+            (["W"], 1, True, 0),
+            (["Down", "Down"], 3, True, 0),  # two taps before one poll count once
+            (["Escape"], 2, False, 0),
+            (["F1"], 2, True, 2),
+            (["KP_3"], 2, False, 5),  # a match against the bot: both ships anew
+        ]
+        for keys, selected, shown, draws in cases:
+            with self.subTest(keys=keys):
+                state = after_taps(*keys)
+                self.assertEqual((state["menu"]["selected"], state["menu"]["visible"]), (selected, shown))
+                self.assertEqual(state["seed"], Generator(untouched["seed"]).skip(draws).seed)
 
 
 class Layouts(unittest.TestCase):

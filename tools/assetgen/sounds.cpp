@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "random.h"
 #include "synth.h"
@@ -202,14 +204,22 @@ constexpr Recipe kRecipes[] = {
     {"uderzenie w metal 2.wav", 44100, 32661, false, MetalClank},
 };
 
-constexpr double kPeak = 0.84;  // about -1.5 dB below full scale
+// Every sample equally loud with headroom: an RMS of -23 dB of full scale
+// over the whole sample, and no peak above -1 dB. A sample loud all through
+// (the engine) no longer drowns the short hits whose peaks reach as high.
+constexpr Loudness kLoudness{0.0708, 0.891};
 
 }  // namespace
 
 std::vector<NamedFile> MakeSamples() {
   std::vector<NamedFile> files;
   for (const Recipe& r : kRecipes) {
-    const auto samples = FinishSample(r.make(r.rate, r.frames), r.rate, kPeak);
+    std::vector<int16_t> samples;
+    try {
+      samples = FinishSample(r.make(r.rate, r.frames), r.rate, kLoudness);
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error(std::string(r.name) + ": " + e.what());
+    }
     files.push_back({r.name, EncodeWav(samples, r.rate, r.fact_chunk)});
   }
   return files;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace zv::gen {
 
@@ -45,7 +46,7 @@ double StruckModes(const std::vector<Mode>& modes, double t) {
   return sum;
 }
 
-std::vector<int16_t> FinishSample(std::vector<double> signal, double rate, double peak) {
+std::vector<int16_t> FinishSample(std::vector<double> signal, double rate, const Loudness& loudness) {
   // DC blocker: a gentle high-pass around 20 Hz.
   const double r = 1.0 - 2.0 * std::numbers::pi * 20.0 / rate;
   double prev_x = 0.0, prev_y = 0.0;
@@ -64,9 +65,15 @@ std::vector<int16_t> FinishSample(std::vector<double> signal, double rate, doubl
   for (size_t i = 0; i < std::min(fade_out, n); ++i) {
     signal[n - 1 - i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * i / fade_out);
   }
-  double loudest = 0.0;
-  for (double s : signal) loudest = std::max(loudest, std::fabs(s));
-  const double gain = loudest > 0.0 ? peak * 32767.0 / loudest : 0.0;
+  double loudest = 0.0, energy = 0.0;
+  for (double s : signal) {
+    loudest = std::max(loudest, std::fabs(s));
+    energy += s * s;
+  }
+  const double rms = n > 0 ? std::sqrt(energy / static_cast<double>(n)) : 0.0;
+  const double gain = rms > 0.0 ? loudness.rms * 32767.0 / rms : 0.0;
+  if (loudest * gain > loudness.peak_limit * 32767.0)
+    throw std::runtime_error("a sample's peaks pass the limit at the common loudness");
   std::vector<int16_t> out;
   out.reserve(n);
   for (double s : signal) out.push_back(static_cast<int16_t>(std::lround(s * gain)));

@@ -43,9 +43,16 @@ struct Mode {
 };
 double StruckModes(const std::vector<Mode>& modes, double t);
 
+// How loud every sample is made, as fractions of full scale: the RMS over
+// the whole sample, and the highest peak allowed at that loudness.
+struct Loudness {
+  double rms, peak_limit;
+};
+
 // Turns a float signal into 16-bit samples fit to play: removes any DC
 // offset, fades the first and last few milliseconds so the sample starts and
-// ends at silence, and scales the loudest sample to `peak` of full scale.
-std::vector<int16_t> FinishSample(std::vector<double> signal, double rate, double peak);
+// ends at silence, and scales it to the loudness's RMS. Throws
+// std::runtime_error when its peaks would then pass the limit.
+std::vector<int16_t> FinishSample(std::vector<double> signal, double rate, const Loudness& loudness);
 
 }  // namespace zv::gen

@@ -1,5 +1,7 @@
-// The pilots' keys: pilot 1 flies with the letter keys, pilot 2 with the
-// arrow keys and numeric keypad 3.
+// The pilots' keys: the game's key each pilot's command reads. Pilot 1's
+// keys are named by the letter keys, pilot 2's by the arrow keys and numeric
+// keypad 3 that stand for them by default; the programs may bind them to
+// other keys and to game pads.
 #pragma once
 
 #include "core/services.h"

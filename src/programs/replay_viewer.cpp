@@ -1,0 +1,101 @@
+#include "programs/replay_viewer.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "programs/launch.h"
+#include "sim/replay.h"
+#include "sim/script_player.h"
+
+namespace zv {
+namespace {
+
+constexpr double kFastForward = 4;
+
+class ReplayViewer {
+ public:
+  ReplayViewer(Program& program, sim::Replay& replay, sim::ScriptPlayer& player, std::string file)
+      : program_(program), replay_(replay), player_(player), file_(std::move(file)) {}
+
+  // One turn: the viewer's keys, the recording played up to its place on
+  // the clock, a drawing. False once left.
+  bool Turn() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) return false;
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) return false;
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_SPACE) paused_ = !paused_;
+      program_.HandleWindowEvent(e);
+    }
+    const double now = clock_.Now();
+    const double step = started_ ? now - last_turn_ : 0;
+    started_ = true;
+    last_turn_ = now;
+    const bool fast = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RIGHT] != 0;
+    if (!paused_) place_ += step * (fast ? kFastForward : 1);
+    replay_.PlayUntil(place_, player_);
+    if (replay_.Over() && !told_ && !replay_.Problem().empty()) {
+      std::fprintf(stderr, "zorvane: %s: %s; the replay stops there\n", file_.c_str(),
+                   replay_.Problem().c_str());
+      told_ = true;
+    }
+    program_.SetTitleNote(Note(fast));
+    program_.Draw();
+    program_.Present();
+    return true;
+  }
+
+ private:
+  std::string Note(bool fast) const {
+    if (replay_.Over())
+      return replay_.Problem().empty()
+                 ? "replay ended (Escape leaves)"
+                 : "replay stopped at " + replay_.Problem().substr(0, replay_.Problem().find(':'));
+    if (paused_) return "replay paused (Space goes on)";
+    return fast ? "replay x4" : "replay";
+  }
+
+  Program& program_;
+  sim::Replay& replay_;
+  sim::ScriptPlayer& player_;
+  const std::string file_;
+  SdlClock clock_;    // the real clock the replay's pace follows
+  double place_ = 0;  // where the replay stands on the recording's wall clock
+  double last_turn_ = 0;
+  bool started_ = false;
+  bool paused_ = false;
+  bool told_ = false;
+};
+
+}  // namespace
+
+int WatchReplay(ProgramOptions options, const std::string& file, const std::string& dump_path) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "zorvane: cannot read %s\n", file.c_str());
+    return 2;
+  }
+  std::unique_ptr<sim::Replay> replay;
+  try {
+    replay =
+        std::make_unique<sim::Replay>(std::string(std::istreambuf_iterator<char>(in), {}), options.build);
+  } catch (const sim::ScriptError& e) {
+    std::fprintf(stderr, "zorvane: %s: %s\n", file.c_str(), e.what());
+    return 2;
+  }
+  sim::SimKeyboard keyboard;
+  sim::VirtualClock clock;
+  options.keyboard = &keyboard;
+  options.clock = &clock;
+  options.keep_events = !dump_path.empty();
+  Program program(options);
+  Game& game = program.GetGame();
+  sim::ScriptPlayer player(game, keyboard, clock, *game.services.messages);
+  ReplayViewer viewer(program, *replay, player, file);
+  program.Loop([&viewer] { return viewer.Turn(); });
+  return WriteStateAtExit(dump_path, program.End());
+}
+
+}  // namespace zv

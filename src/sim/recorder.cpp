@@ -1,0 +1,119 @@
+#include "sim/recorder.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "core/version.h"
+#include "sim/sim_script.h"
+
+namespace zv::sim {
+namespace {
+
+// One script line put together on the stack.
+class Line {
+ public:
+  Line& Text(std::string_view s) {
+    const size_t n = std::min(s.size(), sizeof text_ - used_);
+    s.copy(text_ + used_, n);
+    used_ += n;
+    return *this;
+  }
+  // The shortest text that reads back as the very same double.
+  Line& Number(double v) {
+    used_ = static_cast<size_t>(std::to_chars(text_ + used_, text_ + sizeof text_, v).ptr - text_);
+    return *this;
+  }
+  Line& Whole(int v) {
+    used_ = static_cast<size_t>(std::to_chars(text_ + used_, text_ + sizeof text_, v).ptr - text_);
+    return *this;
+  }
+  Line& Keys(const std::array<bool, static_cast<size_t>(Key::Count)>& held) {
+    for (size_t k = 0; k < held.size(); ++k)
+      if (held[k]) Text(" ").Text(KeyName(static_cast<Key>(k)));
+    return *this;
+  }
+  void To(BackgroundWriter& out) {
+    Text("\n");
+    out.Append({text_, used_});
+  }
+
+ private:
+  char text_[256];
+  size_t used_ = 0;
+};
+
+}  // namespace
+
+void Recorder::Begin(Game& game, std::string_view program, std::string_view when, int width, int height) {
+  const bool duel = game.build == Build::Duel;
+  std::string header = "# Zorvane recording: " + std::string(program) + " " + std::string(ProgramVersion()) +
+                       ", " + (duel ? "duel" : "full") + " build, " + std::string(when) + "\n";
+  header += duel ? "# args: --duel\nrecording duel\n" : "# args:\nrecording full\n";
+  out_.Append(header);
+  WindowSized(width, height);
+
+  game.Frames().frame_start = [this](double delta_time) { Frame(delta_time); };
+  poll_timer_ = &game.Timer(TimerId::MenuPoll);
+  for (const TimerId id : {TimerId::MenuPoll, TimerId::Respawn, TimerId::MatchEnd, TimerId::WinnerShown}) {
+    IntervalTimer& timer = game.Timer(id);
+    if (!timer.on_timer) continue;
+    timer.on_timer = [this, &timer, handler = std::move(timer.on_timer)] {
+      Tick(timer);
+      handler();
+    };
+  }
+  out_.Flush();
+}
+
+void Recorder::WindowSized(int width, int height) {
+  EndFrame();
+  Line().Text("set window ").Whole(width).Text(" ").Whole(height).To(out_);
+}
+
+void Recorder::CloseRequested() {
+  EndFrame();
+  Line().Text("close").To(out_);
+}
+
+void Recorder::End(double wall) {
+  EndFrame();
+  Line().Text("set wall ").Number(wall).To(out_);
+  Line().Text("dump").To(out_);
+  out_.Flush();
+}
+
+bool Recorder::IsDown(Key key) const {
+  const bool down = keyboard_.IsDown(key);
+  if (down) frame_keys_[static_cast<size_t>(key)] = true;
+  return down;
+}
+
+void Recorder::Frame(double delta_time) {
+  EndFrame();
+  in_frame_ = true;
+  frame_time_ = delta_time;
+  frame_keys_.fill(false);
+}
+
+void Recorder::EndFrame() {
+  if (!in_frame_) return;
+  in_frame_ = false;
+  last_keys_ = frame_keys_;
+  Line().Text("frame ").Number(frame_time_).Keys(last_keys_).To(out_);
+}
+
+// Timer ticks are where the lines go to the file: ten times a second while
+// the menu poll runs, from the writer's own thread.
+void Recorder::Tick(const IntervalTimer& timer) {
+  EndFrame();
+  if (&timer == poll_timer_) {
+    for (size_t k = 0; k < poll_keys_.size(); ++k) poll_keys_[k] = keyboard_.IsDownForPoll(static_cast<Key>(k));
+    last_keys_ = poll_keys_;
+  }
+  Line().Text("set wall ").Number(clock_.Now()).To(out_);
+  Line().Text("timer ").Text(timer.Name()).Keys(last_keys_).To(out_);
+  out_.Flush();
+}
+
+}  // namespace zv::sim

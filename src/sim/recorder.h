@@ -1,0 +1,59 @@
+// Records a game as the runner script that replays it. The recorder stands
+// between the platform's keyboard and the game: a frame's line holds its
+// deltaTime and the keys the game read held in it (reading a key can use up
+// a press, so the recorder reads nothing the game does not); the menu
+// poll's line holds every key as the poll sees it, and the game's poll then
+// reads exactly those. The other timers' lines keep the keys as they were,
+// so that replaying them changes nothing.
+// The program tells it of the window's size and of the close request;
+// everything else the game does follows from these lines.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "match/game.h"
+#include "sim/background_writer.h"
+
+namespace zv::sim {
+
+class Recorder : public Keyboard {
+ public:
+  Recorder(Keyboard& keyboard, Clock& clock, BackgroundWriter& out)
+      : keyboard_(keyboard), clock_(clock), out_(out) {}
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // The header (the program, its version, its build and `when` the
+  // recording was made), the window's size; from here on every frame and
+  // timer tick of the game is written down. The game must have this
+  // recorder as its keyboard.
+  void Begin(Game& game, std::string_view program, std::string_view when, int width, int height);
+  void WindowSized(int width, int height);
+  void CloseRequested();
+  // The program's end at this wall time: the last lines, a dump to compare.
+  void End(double wall);
+
+  bool IsDown(Key key) const override;
+  bool IsDownForPoll(Key key) const override { return poll_keys_[static_cast<size_t>(key)]; }
+  void PollDone() override { keyboard_.PollDone(); }
+
+ private:
+  using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
+  void Frame(double delta_time);
+  void Tick(const IntervalTimer& timer);
+  // Writes the line of the frame that ran last, once its keys are known.
+  void EndFrame();
+
+  Keyboard& keyboard_;
+  Clock& clock_;
+  BackgroundWriter& out_;
+  const IntervalTimer* poll_timer_ = nullptr;
+  bool in_frame_ = false;
+  double frame_time_ = 0;
+  mutable KeySet frame_keys_{};  // read held in the frame running
+  KeySet poll_keys_{};           // as the menu poll sees them
+  KeySet last_keys_{};           // of the line written last
+};
+
+}  // namespace zv::sim

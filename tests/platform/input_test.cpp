@@ -1,0 +1,253 @@
+// The game's keys on SDL without a display: keys bound by a settings file,
+// and game pads as SDL's virtual joysticks, plugged in and out, with the
+// menu poll's taps.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/pilot_keys.h"
+#include "platform/sdl_keyboard.h"
+
+namespace zv {
+namespace {
+
+constexpr auto kKeyCount = static_cast<size_t>(Key::Count);
+
+std::vector<Key> KeysHeld(const Keyboard& keys) {
+  std::vector<Key> out;
+  for (size_t k = 0; k < kKeyCount; ++k)
+    if (keys.IsDown(static_cast<Key>(k))) out.push_back(static_cast<Key>(k));
+  return out;
+}
+
+std::vector<Key> KeysForPoll(const Keyboard& keys) {
+  std::vector<Key> out;
+  for (size_t k = 0; k < kKeyCount; ++k)
+    if (keys.IsDownForPoll(static_cast<Key>(k))) out.push_back(static_cast<Key>(k));
+  return out;
+}
+
+void Pump(SdlKeyboard& keys) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) keys.HandleEvent(e);
+}
+
+TEST(KeyBindingsTest, KeysComeFromTheSettingsFile) {
+  const auto path = std::filesystem::path(::testing::TempDir()) / "bindings.toml";
+  std::ofstream(path) << "[keys]\nmute = \"N\"\n"
+                         "[keys.pilot2]\nfire = \"Right Ctrl\"\n"
+                         "[keys.menu]\nnext = [\"J\"]\nchoose = \"Space\"\n";
+  const SettingsFile file = LoadSettings(path);
+  ASSERT_TRUE(file.problems.empty()) << file.problems[0];
+  const KeyBindings bindings(file.settings);
+
+  const struct {
+    const char* what;
+    SDL_Scancode place;
+    SDL_Keycode typed;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"a bound menu key", SDL_SCANCODE_J, SDLK_j, {Key::MenuNext}},
+      {"a list of one name", SDL_SCANCODE_SPACE, SDLK_SPACE, {Key::MenuChoose}},
+      {"a default letter key", SDL_SCANCODE_S, SDLK_s, {Key::S}},  // no longer the menu's next key
+      {"a default of the same list", SDL_SCANCODE_W, SDLK_w, {Key::W, Key::MenuPrevious}},
+      {"pilot 2's fire", SDL_SCANCODE_RCTRL, SDLK_RCTRL, {Key::KP_3}},
+      {"a key no longer bound", SDL_SCANCODE_KP_3, SDLK_KP_3, {}},
+      {"A where another layout types a", SDL_SCANCODE_Q, SDLK_a, {Key::A}},
+      {"D under the Russian layout", SDL_SCANCODE_D, 0x432, {Key::D}},
+      {"the key typing the Cyrillic letter on D", SDL_SCANCODE_SEMICOLON, 0x432, {Key::D}},
+      {"the restart key", SDL_SCANCODE_F1, SDLK_F1, {Key::F1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Keysym pressed{};
+    pressed.scancode = c.place;
+    pressed.sym = c.typed;
+    KeySet marked{};
+    bindings.MarkPressed(pressed, marked);
+    std::vector<Key> keys;
+    for (size_t k = 0; k < kKeyCount; ++k)
+      if (marked[k]) keys.push_back(static_cast<Key>(k));
+    EXPECT_EQ(keys, c.keys);
+  }
+  SDL_Keysym n{}, m{};
+  n.scancode = SDL_SCANCODE_N;
+  m.scancode = SDL_SCANCODE_M;
+  EXPECT_TRUE(bindings.IsMuteKey(n));
+  EXPECT_FALSE(bindings.IsMuteKey(m));
+}
+
+// A virtual pad with every button and axis of a game controller, in
+// SDL's order, so that SDL maps it as one.
+class VirtualPad {
+ public:
+  VirtualPad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.name = "virtual pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_GE(device, 0) << SDL_GetError();
+    joystick_ = SDL_JoystickOpen(device);
+    EXPECT_NE(joystick_, nullptr) << SDL_GetError();
+  }
+  ~VirtualPad() { Detach(); }
+
+  void Press(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED);
+  }
+  // `value` as the game controller reports it; a trigger's joystick axis
+  // runs from -32768 (let go) to 32767.
+  void Push(SDL_GameControllerAxis axis, Sint16 value) {
+    const bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(trigger ? value * 2 - 32768 : value));
+  }
+  void Detach() {
+    if (!joystick_) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
+    SDL_JoystickClose(joystick_);
+    joystick_ = nullptr;
+    for (int device = 0; device < SDL_NumJoysticks(); ++device)
+      if (SDL_JoystickGetDeviceInstanceID(device) == id) SDL_JoystickDetachVirtual(device);
+  }
+
+ private:
+  SDL_Joystick* joystick_ = nullptr;
+};
+
+// Pilot 2's key for each of pilot 1's; the shared keys stay.
+Key ForPilot(int pilot, Key key) {
+  for (const PilotKey& k : {pilot_keys::kTurnRight, pilot_keys::kTurnLeft, pilot_keys::kForward,
+                            pilot_keys::kBackward, pilot_keys::kFire})
+    if (k.pilot1 == key) return KeyOfPilot(pilot, k);
+  return key;
+}
+
+TEST(GamePadTest, EachControlStandsForItsPilotsKeys) {
+  SdlKeyboard keys;
+  VirtualPad first, second;
+  Pump(keys);
+  const struct {
+    const char* what;
+    SDL_GameControllerButton button;
+    SDL_GameControllerAxis axis;
+    Sint16 value;
+    std::vector<Key> held;  // for pilot 1
+  } cases[] = {
+      {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_AXIS_INVALID, 0, {Key::D}},
+      {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_INVALID, 0, {Key::A}},
+      {"d-pad up",
+       SDL_CONTROLLER_BUTTON_DPAD_UP,
+       SDL_CONTROLLER_AXIS_INVALID,
+       0,
+       {Key::W, Key::MenuPrevious}},
+      {"d-pad down",
+       SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+       SDL_CONTROLLER_AXIS_INVALID,
+       0,
+       {Key::S, Key::MenuNext}},
+      {"A", SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_AXIS_INVALID, 0, {Key::U, Key::MenuChoose}},
+      {"Start", SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_AXIS_INVALID, 0, {Key::Escape}},
+      {"B", SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_AXIS_INVALID, 0, {}},
+      {"stick right", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_LEFTX, 20000, {Key::D}},
+      {"stick left", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_LEFTX, -20000, {Key::A}},
+      {"stick up", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_LEFTY, -20000, {Key::W}},
+      {"stick down", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_LEFTY, 20000, {Key::S}},
+      {"stick inside the dead zone", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_LEFTX, 6000, {}},
+      {"right trigger", SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000, {Key::U}},
+  };
+  for (const int pilot : {1, 2}) {
+    VirtualPad& pad = pilot == 1 ? first : second;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " of pad " + std::to_string(pilot));
+      const bool button = c.button != SDL_CONTROLLER_BUTTON_INVALID;
+      button ? pad.Press(c.button, true) : pad.Push(c.axis, c.value);
+      Pump(keys);
+      std::vector<Key> held;
+      for (const Key k : c.held) held.push_back(ForPilot(pilot, k));
+      std::sort(held.begin(), held.end());
+      EXPECT_EQ(KeysHeld(keys), held);
+      button ? pad.Press(c.button, false) : pad.Push(c.axis, 0);
+      Pump(keys);
+      EXPECT_EQ(KeysHeld(keys), std::vector<Key>{});
+    }
+  }
+}
+
+TEST(GamePadTest, PadsComeAndGoAtAnyTime) {
+  SdlKeyboard keys;
+  auto first = std::make_unique<VirtualPad>();
+  VirtualPad second;
+  Pump(keys);
+  first->Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  second.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  Pump(keys);
+  EXPECT_EQ(KeysHeld(keys), (std::vector<Key>{Key::D, Key::Left}));
+
+  // Pulled out with a button down: pilot 1's key is let go; pad 2 flies on.
+  first.reset();
+  Pump(keys);
+  EXPECT_EQ(KeysHeld(keys), std::vector<Key>{Key::Left});
+
+  // A pad plugged in takes the free place: pilot 1's.
+  VirtualPad again;
+  Pump(keys);
+  again.Press(SDL_CONTROLLER_BUTTON_A, true);
+  Pump(keys);
+  EXPECT_EQ(KeysHeld(keys), (std::vector<Key>{Key::U, Key::Left, Key::MenuChoose}));
+
+  // A third pad waits for a free place.
+  VirtualPad third;
+  Pump(keys);
+  third.Press(SDL_CONTROLLER_BUTTON_START, true);
+  Pump(keys);
+  EXPECT_EQ(KeysHeld(keys), (std::vector<Key>{Key::U, Key::Left, Key::MenuChoose}));
+  second.Detach();
+  Pump(keys);
+  EXPECT_EQ(KeysHeld(keys), (std::vector<Key>{Key::U, Key::Escape, Key::MenuChoose}));
+}
+
+TEST(GamePadTest, ATapBetweenPollsCountsOnce) {
+  SdlKeyboard keys;
+  VirtualPad pad;
+  Pump(keys);
+  // Pressed and let go before the poll.
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  Pump(keys);
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  Pump(keys);
+  EXPECT_EQ(KeysForPoll(keys), (std::vector<Key>{Key::S, Key::MenuNext}));
+  keys.PollDone();
+  EXPECT_EQ(KeysForPoll(keys), std::vector<Key>{});
+
+  // Held across polls: seen at every poll.
+  pad.Press(SDL_CONTROLLER_BUTTON_A, true);
+  Pump(keys);
+  for (int poll = 0; poll < 2; ++poll) {
+    EXPECT_EQ(KeysForPoll(keys), (std::vector<Key>{Key::U, Key::MenuChoose}));
+    keys.PollDone();
+  }
+  pad.Press(SDL_CONTROLLER_BUTTON_A, false);
+
+  // A press that a frame has read held has counted.
+  pad.Press(SDL_CONTROLLER_BUTTON_START, true);
+  Pump(keys);
+  EXPECT_TRUE(keys.IsDown(Key::Escape));
+  pad.Press(SDL_CONTROLLER_BUTTON_START, false);
+  Pump(keys);
+  EXPECT_EQ(KeysForPoll(keys), std::vector<Key>{});
+}
+
+}  // namespace
+}  // namespace zv
