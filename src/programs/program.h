@@ -44,7 +44,7 @@ struct ProgramOptions {
   SettingsFile* settings = nullptr;
   // Where this run is recorded as it goes (null: nowhere), and when it was
   // made, for the recording's header.
-  sim::BackgroundWriter* recording = nullptr;
+  sim::LineSink* recording = nullptr;
   std::string recording_made;
   // Keep every sound started and error box shown for the state at the end.
   bool keep_events = false;
