@@ -15,7 +15,7 @@ constexpr enet_uint32 kPingIntervalMs = 250;
 void KeepWatch(ENetPeer* peer) {
   enet_peer_ping_interval(peer, kPingIntervalMs);
   // Resends back off until kPeerTimeoutMs; past that the peer is gone.
-  enet_peer_timeout(peer, 32, kPeerTimeoutMs * 3 / 4, kPeerTimeoutMs);
+  enet_peer_timeout(peer, 32, kPeerTimeoutMs, kPeerTimeoutMs);
 }
 
 }  // namespace
@@ -74,6 +74,11 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
         state_->peer = e.peer;
         state_->connected = true;
         KeepWatch(e.peer);
+        // The game's stream is small and steady: never shrink the window of
+        // data in flight when round trips vary, or a lossy link falls behind
+        // for good. Each side sets this for its own sending once connected
+        // (the handshake checks that both agree on the value it started with).
+        e.peer->packetThrottleDeceleration = 0;
         out.kind = LinkEvent::kConnected;
         return out;
       case ENET_EVENT_TYPE_RECEIVE:
