@@ -33,7 +33,7 @@ void SayTraffic(const NetLink& link, double seconds) {
       std::to_string(static_cast<long>(static_cast<double>(link.BytesSent()) / span)) + " B/s), received " +
       std::to_string(link.BytesReceived()) + " bytes (" +
       std::to_string(static_cast<long>(static_cast<double>(link.BytesReceived()) / span)) + " B/s) in " +
-      std::to_string(seconds) + " s");
+      std::to_string(seconds) + " s; round trip " + std::to_string(link.RoundTripMs()) + " ms");
 }
 
 }  // namespace
