@@ -11,6 +11,7 @@
 #include "programs/network_game.h"
 #include "programs/recordings.h"
 #include "programs/replay_viewer.h"
+#include "sim/background_writer.h"
 #include "sim/replay.h"
 
 namespace zv {
