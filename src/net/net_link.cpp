@@ -124,7 +124,8 @@ void NetLink::Disconnect(uint32_t wait_ms) {
     if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
     if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == state_->peer) state_->peer = nullptr;
   }
-  if (state_->peer) enet_peer_reset(state_->peer);
+  // Not agreed in time: say goodbye once more, without waiting for an answer.
+  if (state_->peer) enet_peer_disconnect_now(state_->peer, kLeaving);
   state_->peer = nullptr;
   state_->connected = false;
 }

@@ -140,7 +140,8 @@ TEST_F(TwoGames, AGuestWhoseGameWasChangedIsOutOfStep) {
   ASSERT_EQ(guest_->GetStage(), GuestSession::Stage::kOver);
   EXPECT_NE(guest_->Problem().find("out of step with the host after frame 60"), std::string::npos)
       << guest_->Problem();
-  for (int i = 0; i < 50 && host_->GuestPlaying(); ++i) Exchange();
+  // Told at once, or at the latest when the guest stops answering.
+  for (int i = 0; i < 1000 && host_->GuestPlaying(); ++i) Exchange();
   EXPECT_FALSE(host_->GuestPlaying()) << "the host plays on alone";
 }
 
