@@ -14,8 +14,12 @@ constexpr enet_uint32 kPingIntervalMs = 250;
 
 void KeepWatch(ENetPeer* peer) {
   enet_peer_ping_interval(peer, kPingIntervalMs);
-  // Resends back off until kPeerTimeoutMs; past that the peer is gone.
-  enet_peer_timeout(peer, 32, kPeerTimeoutMs, kPeerTimeoutMs);
+  // A packet sent three times over and still not acknowledged after
+  // kPeerTimeoutMs without any acknowledgement at all means the peer is
+  // gone. Few resends keep the back-off short, so a dead peer is noticed
+  // soon after that; a link that loses a packet now and then still answers
+  // for the others meanwhile.
+  enet_peer_timeout(peer, 4, kPeerTimeoutMs * 4 / 5, kPeerTimeoutMs);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ inline constexpr uint16_t kDefaultPort = 27960;
 
 // A peer that stays silent this long (no answer to anything, pings
 // included) is taken for gone.
-inline constexpr uint32_t kPeerTimeoutMs = 2500;
+inline constexpr uint32_t kPeerTimeoutMs = 1500;
 
 // Why a connection ended.
 enum class Farewell { kTimedOut, kLeft, kBusy };

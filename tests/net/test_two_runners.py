@@ -144,6 +144,7 @@ class NetworkPlay(unittest.TestCase):
                 killed.proc.send_signal(signal.SIGKILL)
                 killed_at = time.monotonic()
                 noticed = survivor.wait_for(news, 10)
+                print(f"killed {victim} noticed after {noticed - killed_at:.2f} s")
                 self.assertLess(noticed - killed_at, 3, survivor.said())
                 if victim == "guest":
                     # The host's game goes on alone to the end of its script.
