@@ -82,8 +82,8 @@ class Runner:
         self.finish()
 
 
-def host(script, port, *flags):
-    runner = Runner([*flags, "--host", str(port), "--speed", SPEED], script)
+def host(script, port, *flags, speed=SPEED):
+    runner = Runner([*flags, "--host", str(port), "--speed", speed], script)
     runner.wait_for("waiting for a guest", 30)
     return runner
 
@@ -110,7 +110,9 @@ class NetworkPlay(unittest.TestCase):
         for path in ("direct", "through a relay that delays and drops packets"):
             with self.subTest(path=path):
                 port = free_port()
-                h = self.start(host(HOST_MATCH, port))
+                # Through the relay at half the pace: the relay is a Python
+                # thread that must not starve beside two busy runners.
+                h = self.start(host(HOST_MATCH, port, speed=SPEED if path == "direct" else "2"))
                 relay = LossyRelay(port) if path != "direct" else None
                 try:
                     g = self.start(guest(GUEST_KEYS, relay.port if relay else port))
