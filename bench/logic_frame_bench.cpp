@@ -15,6 +15,7 @@
 
 #include "match/game.h"
 #include "platform/assimp_mesh_loader.h"
+#include "sim/background_writer.h"
 #include "sim/recorder.h"
 #include "sim/sim_services.h"
 

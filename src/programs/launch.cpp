@@ -7,8 +7,11 @@
 #include <regex>
 
 #include "platform/command_line.h"
+#include "net/net_link.h"
+#include "programs/network_game.h"
 #include "programs/recordings.h"
 #include "programs/replay_viewer.h"
+#include "sim/background_writer.h"
 #include "sim/replay.h"
 
 namespace zv {
@@ -35,7 +38,10 @@ std::string PercentEncodedPath(const std::string& path) {
 // How many recordings the replay folder keeps.
 constexpr int kRecordingsKept = 50;
 
-int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const DataSearch& data) {
+// Plays a local game, or hosts a network game when asked to; `problem`,
+// when set, is shown first (why a network game just ended).
+int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const DataSearch& data,
+                 const std::string& problem = {}) {
   // A new recording in the replay folder; when the folder or the file
   // cannot be made, the game is played all the same.
   const std::time_t now = std::time(nullptr);
@@ -48,6 +54,19 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
     std::fprintf(stderr, "zorvane: this game is not recorded: %s\n", e.what());
   }
   options.recording = recording.get();
+  // A host's recorder writes through the session, which sends every line on.
+  std::string news;
+  std::unique_ptr<net::HostSession> host;
+  if (request.host) {
+    host = std::make_unique<net::HostSession>(options.build, *request.host, recording.get(),
+                                              [&news](const std::string& text) {
+                                                std::fprintf(stderr, "zorvane: %s\n", text.c_str());
+                                                news = text;
+                                              });
+    options.recording = host.get();
+    options.keys_through = [&host](Keyboard& local) -> Keyboard& { return host->KeysThrough(local); };
+    std::fprintf(stderr, "zorvane: hosting a network game on port %u\n", unsigned{*request.host});
+  }
   options.recording_made = UtcText(now);
   options.keep_events = !request.dump_at_exit.empty();
   std::unique_ptr<Program> program;
@@ -63,8 +82,13 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
     throw;
   }
   if (!data.found) program->ShowStartupProblem(data.Failure());
-  program->Run();
+  if (!problem.empty()) program->ShowStartupProblem(problem);
+  if (host)
+    RunHosted(*program, *host, *request.host, news);
+  else
+    program->Run();
   const std::string state = program->End();
+  if (host) host->Close(1000);
   if (recording) {
     recording->Finish();
     if (recording->Failed())
@@ -100,9 +124,20 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
          "--replay", out.replay,
          "Watch a recording (Space pauses, the Right arrow held plays four times as fast, Escape leaves)")
       ->check(CLI::ExistingFile);
+  auto* host = app.add_option("--host", out.host,
+                              "Host a network game on PORT (default " + std::to_string(net::kDefaultPort) +
+                                  "): a guest who joins flies pilot 2")
+                   ->expected(0, 1)
+                   ->default_str(std::to_string(net::kDefaultPort));
+  app.add_option("--join", out.join, "Join the network game at HOST[:PORT] and fly pilot 2")->excludes(host);
   app.add_option("--dump-at-exit", out.dump_at_exit,
                  "At the end, write the game's state to FILE as zorvane-sim's dump prints it");
   if (const auto status = ParseCommandLine(app, argc, argv)) return status;
+  if (host->count() > 0 && !out.host) out.host = net::kDefaultPort;
+  if (!out.replay.empty() && (out.host || !out.join.empty())) {
+    std::fprintf(stderr, "%s: --replay watches a recording alone: not with --host or --join\n", app.get_name().c_str());
+    return 2;
+  }
   if (fullscreen) out.fullscreen = true;
   if (windowed) out.fullscreen = false;
   if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &out.width, &out.height);
@@ -157,6 +192,15 @@ int RunProgram(Build build, int argc, char** argv) {
     const ProgramOptions options = OptionsFor(build, request, settings, data);
     if (!data.found) std::fprintf(stderr, "zorvane: %s\n", data.Failure().c_str());
     if (!request.replay.empty()) return WatchReplay(options, request.replay, request.dump_at_exit);
+    if (!request.join.empty()) {
+      std::string address, why;
+      uint16_t port = net::kDefaultPort;
+      net::SplitAddress(request.join, address, port);
+      if (PlayAsGuest(options, address, port, why)) return 0;
+      // The network game is over: the player goes on with a local one.
+      if (!why.empty()) std::fprintf(stderr, "zorvane: %s; a local game follows\n", why.c_str());
+      return PlayRecorded(options, request, data, why);
+    }
     return PlayRecorded(options, request, data);
   } catch (const NoDisplayError& e) {
     std::fprintf(stderr, "zorvane: cannot start: %s\n", e.what());

@@ -3,6 +3,7 @@
 // then the game played and recorded, or a recording watched.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,8 @@ struct LaunchRequest {
   std::string config;              // --config FILE
   std::string replay;              // --replay FILE
   std::string dump_at_exit;        // --dump-at-exit FILE
+  std::optional<uint16_t> host;    // --host [PORT]
+  std::string join;                // --join HOST[:PORT]
 };
 
 // Parses the command line; returns the exit status when the program should

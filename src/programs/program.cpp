@@ -33,7 +33,8 @@ Program::Program(const ProgramOptions& options)
     services.messages = &kept_messages_;
   }
   if (live_ && options.recording) {
-    recorder_ = std::make_unique<sim::Recorder>(keyboard_, clock_, *options.recording);
+    Keyboard& keys = options.keys_through ? options.keys_through(keyboard_) : keyboard_;
+    recorder_ = std::make_unique<sim::Recorder>(keys, clock_, *options.recording);
     services.keyboard = recorder_.get();
   }
   const AssetLookup assets = EmbeddedAssetLookup();
@@ -165,6 +166,9 @@ bool Program::Turn(bool wait) {
   game_->FireDueTimers(clock_.Now());
   if (game_->Closed()) return false;
   game_->Frames().FrameAt(clock_.Now());
+  // The frame's line goes out now, not with the next frame (a network guest
+  // sees it sooner).
+  if (recorder_) recorder_->FrameDone();
   if (game_->Closed()) return false;
   Draw();
   Present();

@@ -44,7 +44,10 @@ struct ProgramOptions {
   SettingsFile* settings = nullptr;
   // Where this run is recorded as it goes (null: nowhere), and when it was
   // made, for the recording's header.
-  sim::BackgroundWriter* recording = nullptr;
+  sim::LineSink* recording = nullptr;
+  // Stands between the keyboard and the recorder when set (a network host
+  // gives pilot 2's keys to its guest there); returns what the game reads.
+  std::function<Keyboard&(Keyboard& local)> keys_through;
   std::string recording_made;
   // Keep every sound started and error box shown for the state at the end.
   bool keep_events = false;
@@ -98,6 +101,8 @@ class Program {
 
   Game& GetGame() { return *game_; }
   SdlWindow& Window() { return *window_; }
+  // The player's own keys, whatever the game reads.
+  SdlKeyboard& LocalKeys() { return keyboard_; }
   Renderer& GetRenderer() { return *renderer_; }
   AlSound& Sound() { return *sound_; }
   long FramesDrawn() const { return frames_drawn_; }

@@ -13,25 +13,27 @@
 #include <thread>
 #include <vector>
 
+#include "sim/line_sink.h"
+
 namespace zv::sim {
 
-class BackgroundWriter {
+class BackgroundWriter : public LineSink {
  public:
   static constexpr std::chrono::milliseconds kRound{50};
 
   // Creates or empties the file; throws std::runtime_error when it cannot.
   explicit BackgroundWriter(const std::filesystem::path& path, size_t buffer_size = size_t{1} << 18);
   // Writes out everything appended and closes the file.
-  ~BackgroundWriter();
+  ~BackgroundWriter() override;
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
   // Adds text to the current buffer. A full buffer is handed over first,
   // waiting only if the thread is still writing the other one.
-  void Append(std::string_view text);
+  void Append(std::string_view text) override;
   // Hands what was appended to the thread; if the thread is still busy
   // with the previous buffer, the text waits for the next flush.
-  void Flush();
+  void Flush() override;
   // Writes out everything appended so far and waits until it is written.
   void Finish();
   // A write failed (a full disk, say): what was handed over since is lost.

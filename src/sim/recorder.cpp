@@ -33,7 +33,7 @@ class Line {
       if (held[k]) Text(" ").Text(KeyName(static_cast<Key>(k)));
     return *this;
   }
-  void To(BackgroundWriter& out) {
+  void To(LineSink& out) {
     Text("\n");
     out.Append({text_, used_});
   }
@@ -80,6 +80,13 @@ void Recorder::End(double wall) {
   EndFrame();
   Line().Text("set wall ").Number(wall).To(out_);
   Line().Text("dump").To(out_);
+  out_.Flush();
+}
+
+void Recorder::Dump(bool with_asteroids) {
+  EndFrame();
+  Line().Text("set wall ").Number(clock_.Now()).To(out_);
+  Line().Text(with_asteroids ? "dump asteroids" : "dump").To(out_);
   out_.Flush();
 }
 

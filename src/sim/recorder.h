@@ -13,13 +13,13 @@
 #include <string_view>
 
 #include "match/game.h"
-#include "sim/background_writer.h"
+#include "sim/line_sink.h"
 
 namespace zv::sim {
 
 class Recorder : public Keyboard {
  public:
-  Recorder(Keyboard& keyboard, Clock& clock, BackgroundWriter& out)
+  Recorder(Keyboard& keyboard, Clock& clock, LineSink& out)
       : keyboard_(keyboard), clock_(clock), out_(out) {}
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -33,6 +33,13 @@ class Recorder : public Keyboard {
   void CloseRequested();
   // The program's end at this wall time: the last lines, a dump to compare.
   void End(double wall);
+  // A dump at this point of the game, on the clock's wall time (a network
+  // host asks its guest for the dumps its own script prints).
+  void Dump(bool with_asteroids);
+  // Writes the line of the frame that ran last now rather than when the
+  // next frame or tick starts, so that it can be sent on at once. Nothing
+  // may read keys for that frame after this.
+  void FrameDone() { EndFrame(); }
 
   bool IsDown(Key key) const override;
   bool IsDownForPoll(Key key) const override { return poll_keys_[static_cast<size_t>(key)]; }
@@ -47,7 +54,7 @@ class Recorder : public Keyboard {
 
   Keyboard& keyboard_;
   Clock& clock_;
-  BackgroundWriter& out_;
+  LineSink& out_;
   const IntervalTimer* poll_timer_ = nullptr;
   bool in_frame_ = false;
   double frame_time_ = 0;

@@ -8,6 +8,22 @@ const char* ProgramOf(Build build) {
   return build == Build::Duel ? "zorvane-duel" : "zorvane";
 }
 
+bool IsRecordedCommand(Op op) {
+  switch (op) {
+    case Op::Frame:
+    case Op::Timer:
+    case Op::SetWall:
+    case Op::SetWindow:
+    case Op::Close:
+    case Op::Dump:
+    case Op::DumpAsteroids:
+    case Op::Layout:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Replay::Replay(std::string text, Build build) : text_(std::move(text)), reader_(text_) {
   next_ = reader_.Next();
   if (!next_ || next_->op != Op::Recording)
@@ -31,20 +47,9 @@ bool Replay::Ahead() {
     problem_ = e.what();
   }
   if (next_) {
-    switch (next_->op) {
-      case Op::Frame:
-      case Op::Timer:
-      case Op::SetWall:
-      case Op::SetWindow:
-      case Op::Close:
-      case Op::Dump:
-      case Op::DumpAsteroids:
-      case Op::Layout:
-        return true;
-      default:
-        problem_ = "line " + std::to_string(next_->line) + ": a command that programs do not record";
-        next_.reset();
-    }
+    if (IsRecordedCommand(next_->op)) return true;
+    problem_ = "line " + std::to_string(next_->line) + ": a command that programs do not record";
+    next_.reset();
   }
   over_ = true;
   return false;

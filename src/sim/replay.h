@@ -45,6 +45,10 @@ class Replay {
   std::string problem_;
 };
 
+// A command that programs write into recordings (the only ones a replay
+// or a network guest plays).
+bool IsRecordedCommand(Op op);
+
 // The program that makes recordings of a build.
 const char* ProgramOf(Build build);
 

@@ -111,6 +111,7 @@ void ScriptPlayer::Run(double seconds, double fps) {
     // The next frame is the first one due after now (a pause may have
     // moved the clock past several).
     while (start + static_cast<double>(next_frame) * step <= clock_.wall) ++next_frame;
+    if (after_step) after_step();
   }
   if (clock_.wall < end) clock_.wall = end;
 }

@@ -3,6 +3,8 @@
 // scripts through it.
 #pragma once
 
+#include <functional>
+
 #include "match/game.h"
 #include "sim/sim_script.h"
 #include "sim/sim_services.h"
@@ -18,6 +20,9 @@ class ScriptPlayer {
   // and `recording`, whose build was chosen before the game was made. After
   // "Exit" the program has ended: only the wall clock still moves.
   void Execute(const Command& c);
+  // Called after each tick or frame that a `run` makes (a network host
+  // streams, checks for its guest's keys and keeps to the real clock there).
+  std::function<void()> after_step;
 
  private:
   void Run(double seconds, double fps);

@@ -6,10 +6,12 @@
 
 namespace zv::sim {
 
-Runner::Runner(Build build, MeshLoader& meshes) {
+Runner::Runner(Build build, MeshLoader& meshes) : Runner(build, meshes, {}) {}
+
+Runner::Runner(Build build, MeshLoader& meshes, const KeysThrough& keys_through) {
   Services services;
   services.clock = &clock_;
-  services.keyboard = &keyboard_;
+  services.keyboard = keys_through ? &keys_through(keyboard_, clock_) : &keyboard_;
   services.sound = &sounds_;
   services.meshes = &meshes;
   services.messages = &messages_;

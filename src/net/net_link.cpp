@@ -1,0 +1,154 @@
+#include "net/net_link.h"
+
+#include <enet/enet.h>
+
+#include <charconv>
+
+namespace zv::net {
+namespace {
+
+// What the disconnect notice tells the other side.
+enum Notice : enet_uint32 { kSilent = 0, kLeaving = 1, kBusy = 2 };
+constexpr size_t kChannels = 1;
+constexpr enet_uint32 kPingIntervalMs = 250;
+
+void KeepWatch(ENetPeer* peer) {
+  enet_peer_ping_interval(peer, kPingIntervalMs);
+  // A packet sent three times over and still not acknowledged after
+  // kPeerTimeoutMs without any acknowledgement at all means the peer is
+  // gone. Few resends keep the back-off short, so a dead peer is noticed
+  // soon after that; a link that loses a packet now and then still answers
+  // for the others meanwhile.
+  enet_peer_timeout(peer, 4, kPeerTimeoutMs * 4 / 5, kPeerTimeoutMs);
+}
+
+}  // namespace
+
+struct NetLink::State {
+  ENetHost* host = nullptr;
+  ENetPeer* peer = nullptr;  // the one peer, once it has connected (or while joining)
+  bool connected = false;
+  bool hosting = false;
+  ~State() {
+    if (host) enet_host_destroy(host);
+    enet_deinitialize();
+  }
+};
+
+NetLink::NetLink(std::unique_ptr<State> state) : state_(std::move(state)) {}
+NetLink::~NetLink() = default;
+
+std::unique_ptr<NetLink> NetLink::Host(uint16_t port) {
+  if (enet_initialize() != 0) throw NetError("the network cannot start");
+  auto state = std::make_unique<State>();
+  state->hosting = true;
+  ENetAddress address{};
+  address.host = ENET_HOST_ANY;
+  address.port = port;
+  // Room for a second peer, only to tell it that the game is taken.
+  state->host = enet_host_create(&address, 2, kChannels, 0, 0);
+  if (!state->host) throw NetError("cannot listen on port " + std::to_string(port) + " (is it taken?)");
+  return std::unique_ptr<NetLink>(new NetLink(std::move(state)));
+}
+
+std::unique_ptr<NetLink> NetLink::Join(const std::string& host, uint16_t port) {
+  if (enet_initialize() != 0) throw NetError("the network cannot start");
+  auto state = std::make_unique<State>();
+  state->host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+  if (!state->host) throw NetError("the network cannot start");
+  ENetAddress address{};
+  if (enet_address_set_host(&address, host.c_str()) != 0) throw NetError("unknown host " + host);
+  address.port = port;
+  state->peer = enet_host_connect(state->host, &address, kChannels, 0);
+  if (!state->peer) throw NetError("cannot connect to " + host);
+  KeepWatch(state->peer);
+  return std::unique_ptr<NetLink>(new NetLink(std::move(state)));
+}
+
+LinkEvent NetLink::Poll(uint32_t wait_ms) {
+  ENetEvent e;
+  LinkEvent out;
+  while (enet_host_service(state_->host, &e, wait_ms) > 0) {
+    switch (e.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        if (state_->hosting && state_->peer && e.peer != state_->peer) {
+          enet_peer_disconnect(e.peer, kBusy);
+          continue;
+        }
+        state_->peer = e.peer;
+        state_->connected = true;
+        KeepWatch(e.peer);
+        // The game's stream is small and steady: never shrink the window of
+        // data in flight when round trips vary, or a lossy link falls behind
+        // for good. Each side sets this for its own sending once connected
+        // (the handshake checks that both agree on the value it started with).
+        e.peer->packetThrottleDeceleration = 0;
+        out.kind = LinkEvent::kConnected;
+        return out;
+      case ENET_EVENT_TYPE_RECEIVE:
+        if (e.peer == state_->peer) {
+          out.kind = LinkEvent::kMessage;
+          out.message.assign(reinterpret_cast<const char*>(e.packet->data), e.packet->dataLength);
+        }
+        enet_packet_destroy(e.packet);
+        if (out.kind == LinkEvent::kMessage) return out;
+        continue;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        if (e.peer != state_->peer) continue;
+        state_->peer = nullptr;
+        state_->connected = false;
+        out.kind = LinkEvent::kDisconnected;
+        out.farewell = e.data == kLeaving ? Farewell::kLeft : e.data == kBusy ? Farewell::kBusy : Farewell::kTimedOut;
+        return out;
+      case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+  }
+  return out;
+}
+
+void NetLink::Send(std::string_view message) {
+  if (!state_->connected) return;
+  ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
+  if (enet_peer_send(state_->peer, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+void NetLink::Flush() { enet_host_flush(state_->host); }
+
+void NetLink::Disconnect(uint32_t wait_ms) {
+  if (!state_->peer) return;
+  if (!state_->connected) {
+    enet_peer_reset(state_->peer);
+    state_->peer = nullptr;
+    return;
+  }
+  enet_peer_disconnect_later(state_->peer, kLeaving);
+  ENetEvent e;
+  while (state_->peer && enet_host_service(state_->host, &e, wait_ms) > 0) {
+    if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+    if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == state_->peer) state_->peer = nullptr;
+  }
+  // Not agreed in time: say goodbye once more, without waiting for an answer.
+  if (state_->peer) enet_peer_disconnect_now(state_->peer, kLeaving);
+  state_->peer = nullptr;
+  state_->connected = false;
+}
+
+bool NetLink::Connected() const { return state_->connected; }
+uint64_t NetLink::BytesSent() const { return state_->host->totalSentData; }
+uint64_t NetLink::BytesReceived() const { return state_->host->totalReceivedData; }
+uint32_t NetLink::RoundTripMs() const { return state_->peer ? state_->peer->roundTripTime : 0; }
+
+void SplitAddress(const std::string& text, std::string& host, uint16_t& port) {
+  const size_t colon = text.rfind(':');
+  host = text.substr(0, colon);
+  if (colon == std::string::npos) return;
+  const std::string digits = text.substr(colon + 1);
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || end != digits.data() + digits.size() || value < 1 || value > 65535)
+    throw NetError("not a port: " + digits);
+  port = static_cast<uint16_t>(value);
+}
+
+}  // namespace zv::net

@@ -1,0 +1,79 @@
+// One connection between two games over UDP, reliable and in order: a host
+// that takes one guest at a time, or a guest that joins a host. The
+// transport's library stays inside net_link.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zv::net {
+
+class NetError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The port a host listens on when none is given.
+inline constexpr uint16_t kDefaultPort = 27960;
+
+// A peer that stays silent this long (no answer to anything, pings
+// included) is taken for gone.
+inline constexpr uint32_t kPeerTimeoutMs = 1500;
+
+// Why a connection ended.
+enum class Farewell { kTimedOut, kLeft, kBusy };
+
+struct LinkEvent {
+  enum Kind { kNone, kConnected, kMessage, kDisconnected } kind = kNone;
+  std::string message;  // kMessage: its bytes
+  // kDisconnected: the peer went silent, left, or (to a guest) already
+  // has a guest of its own.
+  Farewell farewell = Farewell::kTimedOut;
+};
+
+class NetLink {
+ public:
+  // Listens on every address at `port`; throws NetError when the port is
+  // taken or the transport cannot start.
+  static std::unique_ptr<NetLink> Host(uint16_t port);
+  // Starts connecting to `host` ("127.0.0.1", "localhost"): kConnected or
+  // kDisconnected follows from Poll. Throws NetError for a host name that
+  // does not resolve.
+  static std::unique_ptr<NetLink> Join(const std::string& host, uint16_t port);
+
+  ~NetLink();
+  NetLink(const NetLink&) = delete;
+  NetLink& operator=(const NetLink&) = delete;
+
+  // Sends and receives; waits at most `wait_ms` for the next event. A host
+  // refuses a second peer while it has one.
+  LinkEvent Poll(uint32_t wait_ms = 0);
+  // Queues a message for the peer (nothing without one); Poll or Flush
+  // sends it.
+  void Send(std::string_view message);
+  void Flush();
+  // Leaves the peer politely: queued messages go first, then the peer is
+  // told; waits at most `wait_ms` for it to agree.
+  void Disconnect(uint32_t wait_ms);
+  bool Connected() const;
+
+  // Bytes on the wire (headers, acknowledgements and resends included).
+  uint64_t BytesSent() const;
+  uint64_t BytesReceived() const;
+  // The current round-trip estimate to the peer, in milliseconds.
+  uint32_t RoundTripMs() const;
+
+ private:
+  struct State;
+  explicit NetLink(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+// Splits "HOST[:PORT]" ("127.0.0.1:4000", "localhost"); throws NetError for
+// a port that is not a number from 1 to 65535.
+void SplitAddress(const std::string& text, std::string& host, uint16_t& port);
+
+}  // namespace zv::net
