@@ -24,10 +24,9 @@ void GuestSession::End(const std::string& problem) {
 
 double GuestSession::Waiting(double now) const { return stage_ == Stage::kPlaying ? now - last_heard_ : 0; }
 
-void GuestSession::SendKeys(uint8_t bits, double now) {
-  if (stage_ != Stage::kPlaying || (bits == sent_keys_ && now - keys_sent_at_ < kKeysRepeat)) return;
+void GuestSession::SendKeys(uint8_t bits) {
+  if (stage_ != Stage::kPlaying || bits == sent_keys_) return;
   sent_keys_ = bits;
-  keys_sent_at_ = now;
   link_->Send(std::string{kKeys, static_cast<char>(bits)});
   link_->Flush();
 }

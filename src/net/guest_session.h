@@ -33,11 +33,8 @@ class GuestSession {
   // `now` is the real time in seconds, for Waiting.
   void Service(sim::ScriptPlayer& player, const Game& game, const std::function<void(bool asteroids)>& dump,
                double now, uint32_t wait_ms = 0);
-  // Sends the pilot's keys when they changed (see PilotKeyBits), and again
-  // every kKeysRepeat seconds of `now` (real time): the host's answers keep
-  // the round-trip estimate fresh, so a host that is gone is noticed soon.
-  static constexpr double kKeysRepeat = 0.1;
-  void SendKeys(uint8_t bits, double now);
+  // Sends the pilot's keys when they changed (see PilotKeyBits).
+  void SendKeys(uint8_t bits);
   // Leaves the host politely.
   void Leave();
 
@@ -65,7 +62,6 @@ class GuestSession {
   std::string problem_;
   bool heard_ = false;   // the host's identity has come
   int sent_keys_ = -1;   // none sent yet
-  double keys_sent_at_ = 0;
   double last_heard_ = 0;
 };
 

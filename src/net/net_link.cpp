@@ -9,17 +9,17 @@ namespace {
 
 // What the disconnect notice tells the other side.
 enum Notice : enet_uint32 { kSilent = 0, kLeaving = 1, kBusy = 2 };
-constexpr size_t kChannels = 1;
-constexpr enet_uint32 kPingIntervalMs = 250;
+// Channel 0 carries the game's messages, reliable and in order; channel 1
+// a heartbeat, unsequenced, that no lost packet can hold up.
+constexpr size_t kChannels = 2;
+constexpr enet_uint8 kHeartbeatChannel = 1;
+constexpr enet_uint32 kHeartbeatMs = 100;
 
 void KeepWatch(ENetPeer* peer) {
-  enet_peer_ping_interval(peer, kPingIntervalMs);
-  // A packet sent three times over and still not acknowledged after
-  // kPeerTimeoutMs without any acknowledgement at all means the peer is
-  // gone. Few resends keep the back-off short, so a dead peer is noticed
-  // soon after that; a link that loses a packet now and then still answers
-  // for the others meanwhile.
-  enet_peer_timeout(peer, 4, kPeerTimeoutMs * 4 / 5, kPeerTimeoutMs);
+  // The transport's own timeouts stay generous (a resend backs off, so a few
+  // lost packets in a row would otherwise end a lossy link); silence is
+  // judged by the heartbeat instead (Poll).
+  enet_peer_timeout(peer, 0, 0, 0);
 }
 
 }  // namespace
@@ -29,6 +29,8 @@ struct NetLink::State {
   ENetPeer* peer = nullptr;  // the one peer, once it has connected (or while joining)
   bool connected = false;
   bool hosting = false;
+  enet_uint32 last_heard = 0;      // when anything last came from the peer
+  enet_uint32 last_heartbeat = 0;  // when the last heartbeat went out
   ~State() {
     if (host) enet_host_destroy(host);
     enet_deinitialize();
@@ -68,6 +70,12 @@ std::unique_ptr<NetLink> NetLink::Join(const std::string& host, uint16_t port) {
 LinkEvent NetLink::Poll(uint32_t wait_ms) {
   ENetEvent e;
   LinkEvent out;
+  if (state_->connected && enet_time_get() - state_->last_heartbeat >= kHeartbeatMs) {
+    state_->last_heartbeat = enet_time_get();
+    static constexpr char kBeat = 0;
+    ENetPacket* beat = enet_packet_create(&kBeat, 1, ENET_PACKET_FLAG_UNSEQUENCED);
+    if (enet_peer_send(state_->peer, kHeartbeatChannel, beat) != 0) enet_packet_destroy(beat);
+  }
   while (enet_host_service(state_->host, &e, wait_ms) > 0) {
     switch (e.type) {
       case ENET_EVENT_TYPE_CONNECT:
@@ -77,6 +85,7 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
         }
         state_->peer = e.peer;
         state_->connected = true;
+        state_->last_heard = enet_time_get();
         KeepWatch(e.peer);
         // The game's stream is small and steady: never shrink the window of
         // data in flight when round trips vary, or a lossy link falls behind
@@ -86,7 +95,8 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
         out.kind = LinkEvent::kConnected;
         return out;
       case ENET_EVENT_TYPE_RECEIVE:
-        if (e.peer == state_->peer) {
+        if (e.peer == state_->peer) state_->last_heard = enet_time_get();
+        if (e.peer == state_->peer && e.channelID != kHeartbeatChannel) {
           out.kind = LinkEvent::kMessage;
           out.message.assign(reinterpret_cast<const char*>(e.packet->data), e.packet->dataLength);
         }
@@ -103,6 +113,14 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
       case ENET_EVENT_TYPE_NONE:
         break;
     }
+  }
+  if (state_->connected && enet_time_get() - state_->last_heard > kPeerTimeoutMs) {
+    // Not a heartbeat for this long: the peer is gone without a word.
+    enet_peer_reset(state_->peer);
+    state_->peer = nullptr;
+    state_->connected = false;
+    out.kind = LinkEvent::kDisconnected;
+    out.farewell = Farewell::kTimedOut;
   }
   return out;
 }

@@ -19,9 +19,9 @@ class NetError : public std::runtime_error {
 // The port a host listens on when none is given.
 inline constexpr uint16_t kDefaultPort = 27960;
 
-// A peer that stays silent this long (no answer to anything, pings
-// included) is taken for gone.
-inline constexpr uint32_t kPeerTimeoutMs = 1500;
+// A peer that stays silent this long (not even its heartbeat, sent ten
+// times a second) is taken for gone.
+inline constexpr uint32_t kPeerTimeoutMs = 2000;
 
 // Why a connection ended.
 enum class Farewell { kTimedOut, kLeft, kBusy };

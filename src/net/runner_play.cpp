@@ -154,7 +154,7 @@ int JoinAsGuest(const std::vector<sim::Command>& keys, Build build, MeshLoader& 
     while (holding < ends.size() && runner.GetClock().wall >= ends[holding]) ++holding;
     sim::SimKeyboard pilot;
     if (holding < keys.size()) pilot.Hold(keys[holding].keys);
-    session->SendKeys(PilotKeyBits(pilot), SecondsSince(start));
+    session->SendKeys(PilotKeyBits(pilot));
     const double waiting = session->Waiting(SecondsSince(start));
     if (waiting > 1 && !told_waiting) Say("waiting for the host: nothing came for 1 s");
     told_waiting = waiting > 1;

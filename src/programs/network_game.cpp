@@ -33,7 +33,7 @@ class GuestView {
     if (left_) return false;
     Game& game = program_.GetGame();
     session_.Service(player_, game, {}, clock_.Now());
-    session_.SendKeys(menu_open_ ? 0 : net::PilotKeyBits(program_.LocalKeys()), clock_.Now());
+    session_.SendKeys(menu_open_ ? 0 : net::PilotKeyBits(program_.LocalKeys()));
     if (session_.GetStage() == net::GuestSession::Stage::kOver) return false;
     program_.SetTitleNote(Note());
     DrawWithOwnMenu(game);

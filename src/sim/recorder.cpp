@@ -54,12 +54,17 @@ void Recorder::Begin(Game& game, std::string_view program, std::string_view when
   WindowSized(width, height);
 
   game.Frames().frame_start = [this](double delta_time) { Frame(delta_time); };
-  poll_timer_ = &game.Timer(TimerId::MenuPoll);
   for (const TimerId id : {TimerId::MenuPoll, TimerId::Respawn, TimerId::MatchEnd, TimerId::WinnerShown}) {
     IntervalTimer& timer = game.Timer(id);
     if (!timer.on_timer) continue;
     timer.on_timer = [this, &timer, handler = std::move(timer.on_timer)] {
-      Tick(timer);
+      BeginTick();
+      // Written even when the handler fails: the replay must fail the same way.
+      struct TickEnd {
+        Recorder& recorder;
+        const IntervalTimer& timer;
+        ~TickEnd() { recorder.EndTick(timer); }
+      } end{*this, timer};
       handler();
     };
   }
@@ -92,7 +97,13 @@ void Recorder::Dump(bool with_asteroids) {
 
 bool Recorder::IsDown(Key key) const {
   const bool down = keyboard_.IsDown(key);
-  if (down) frame_keys_[static_cast<size_t>(key)] = true;
+  if (down) read_keys_[static_cast<size_t>(key)] = true;
+  return down;
+}
+
+bool Recorder::IsDownForPoll(Key key) const {
+  const bool down = keyboard_.IsDownForPoll(key);
+  if (down) read_keys_[static_cast<size_t>(key)] = true;
   return down;
 }
 
@@ -100,26 +111,26 @@ void Recorder::Frame(double delta_time) {
   EndFrame();
   in_frame_ = true;
   frame_time_ = delta_time;
-  frame_keys_.fill(false);
+  read_keys_.fill(false);
 }
 
 void Recorder::EndFrame() {
   if (!in_frame_) return;
   in_frame_ = false;
-  last_keys_ = frame_keys_;
-  Line().Text("frame ").Number(frame_time_).Keys(last_keys_).To(out_);
+  Line().Text("frame ").Number(frame_time_).Keys(read_keys_).To(out_);
+}
+
+void Recorder::BeginTick() {
+  EndFrame();
+  tick_wall_ = clock_.Now();
+  read_keys_.fill(false);
 }
 
 // Timer ticks are where the lines go to the file: ten times a second while
 // the menu poll runs, from the writer's own thread.
-void Recorder::Tick(const IntervalTimer& timer) {
-  EndFrame();
-  if (&timer == poll_timer_) {
-    for (size_t k = 0; k < poll_keys_.size(); ++k) poll_keys_[k] = keyboard_.IsDownForPoll(static_cast<Key>(k));
-    last_keys_ = poll_keys_;
-  }
-  Line().Text("set wall ").Number(clock_.Now()).To(out_);
-  Line().Text("timer ").Text(timer.Name()).Keys(last_keys_).To(out_);
+void Recorder::EndTick(const IntervalTimer& timer) {
+  Line().Text("set wall ").Number(tick_wall_).To(out_);
+  Line().Text("timer ").Text(timer.Name()).Keys(read_keys_).To(out_);
   out_.Flush();
 }
 

@@ -1,10 +1,11 @@
 // Records a game as the runner script that replays it. The recorder stands
 // between the platform's keyboard and the game: a frame's line holds its
 // deltaTime and the keys the game read held in it (reading a key can use up
-// a press, so the recorder reads nothing the game does not); the menu
-// poll's line holds every key as the poll sees it, and the game's poll then
-// reads exactly those. The other timers' lines keep the keys as they were,
-// so that replaying them changes nothing.
+// a press, so the recorder reads nothing the game does not); a timer tick's
+// line, written once its handler has run, holds the keys its handler read
+// held, as the menu poll saw them (a tap since the previous poll counts).
+// Keys are written by what the game asked for (`MenuNext`, not the key the
+// player bound to it), so a replay does not depend on the bindings.
 // The program tells it of the window's size and of the close request;
 // everything else the game does follows from these lines.
 #pragma once
@@ -42,25 +43,25 @@ class Recorder : public Keyboard {
   void FrameDone() { EndFrame(); }
 
   bool IsDown(Key key) const override;
-  bool IsDownForPoll(Key key) const override { return poll_keys_[static_cast<size_t>(key)]; }
+  bool IsDownForPoll(Key key) const override;
   void PollDone() override { keyboard_.PollDone(); }
 
  private:
   using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
   void Frame(double delta_time);
-  void Tick(const IntervalTimer& timer);
+  void BeginTick();
+  // Writes the tick's lines once its handler has run: its keys are known.
+  void EndTick(const IntervalTimer& timer);
   // Writes the line of the frame that ran last, once its keys are known.
   void EndFrame();
 
   Keyboard& keyboard_;
   Clock& clock_;
   LineSink& out_;
-  const IntervalTimer* poll_timer_ = nullptr;
   bool in_frame_ = false;
   double frame_time_ = 0;
-  mutable KeySet frame_keys_{};  // read held in the frame running
-  KeySet poll_keys_{};           // as the menu poll sees them
-  KeySet last_keys_{};           // of the line written last
+  double tick_wall_ = 0;         // when the tick running began
+  mutable KeySet read_keys_{};  // read held in the frame or tick running
 };
 
 }  // namespace zv::sim

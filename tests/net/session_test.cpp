@@ -49,7 +49,7 @@ class TwoGames : public ::testing::Test {
     host_->Service(host_runner_->GetGame(), 5);
     if (guest_) {
       guest_->Service(guest_runner_->Player(), guest_runner_->GetGame(), {}, 0, 5);
-      guest_->SendKeys(guest_keys, 0);
+      guest_->SendKeys(guest_keys);
     }
   }
 

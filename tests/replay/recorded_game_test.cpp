@@ -50,7 +50,10 @@ struct Moment {
 // Choose "Human Vs AI" and fly, fire, turn, make ship 1 anew, open and close
 // the menu, reset the kills; then "Exit".
 constexpr Moment kPlay[] = {
-    {0.50, Key::MenuNext, TappingKeyboard::Tap},   {0.80, Key::MenuChoose, TappingKeyboard::Tap},
+    // Pilot 2's backward key held under the menu: this keyboard binds it to
+    // nothing in the menu, unlike the runner's default keys.
+    {0.50, Key::MenuNext, TappingKeyboard::Tap},   {0.55, Key::Down, TappingKeyboard::Press},
+    {0.75, Key::Down, TappingKeyboard::Release},   {0.80, Key::MenuChoose, TappingKeyboard::Tap},
     {1.00, Key::W, TappingKeyboard::Press},        {1.00, Key::U, TappingKeyboard::Press},
     {1.05, Key::U, TappingKeyboard::Tap},          {2.50, Key::U, TappingKeyboard::Release},
     {2.60, Key::A, TappingKeyboard::Press},        {3.50, Key::W, TappingKeyboard::Release},
