@@ -117,7 +117,7 @@ bool PlayAsGuest(ProgramOptions options, const std::string& host, uint16_t port,
   sim::ScriptPlayer player(game, keyboard, clock, *game.services.messages);
   GuestView view(program, session, player, host + ":" + std::to_string(port));
   program.Loop([&view] { return view.Turn(); });
-  if (view.Closed()) {
+  if (view.Closed() || program.QuitRequested()) {
     session.Leave();
     return true;
   }

@@ -182,7 +182,7 @@ void Program::Run() {
 void Program::Loop(const std::function<bool()>& turn) {
   window_->Show();
   double next_turn = clock_.Now();
-  while (turn()) {
+  while (turn() && !quit_signals_.Requested()) {
     if (max_fps_ <= 0) continue;
     // Hold the loop to the frame cap: sleep out what is left of this turn's
     // share of a second, and never bank more than one turn of lateness.

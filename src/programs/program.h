@@ -71,8 +71,8 @@ class Program {
   // Shows the window and runs the event loop until the window closes, at
   // most max_fps turns a second.
   void Run();
-  // Shows the window and repeats `turn` until it returns false, at most
-  // max_fps times a second.
+  // Shows the window and repeats `turn` until it returns false or SIGTERM or
+  // SIGINT asks the program to end, at most max_fps times a second.
   void Loop(const std::function<bool()>& turn);
   // One turn of the loop: every pending event, the due timers, a frame if
   // the frame driver is on, and a drawing. While the driver is off and
@@ -99,6 +99,8 @@ class Program {
   // in the standard error box; the game goes on.
   void ShowStartupProblem(const std::string& text);
 
+  // SIGTERM or SIGINT asked the program to end.
+  bool QuitRequested() const { return quit_signals_.Requested(); }
   Game& GetGame() { return *game_; }
   SdlWindow& Window() { return *window_; }
   // The player's own keys, whatever the game reads.
