@@ -3,8 +3,9 @@
 // allocations per frame, once as the runner plays it and once recorded as
 // the programs record a game (the recorder between keyboard and game, its
 // lines going to a file from the writer's thread), with the recorder's own
-// share of a frame and of a timer tick. Run from the folder that holds
-// 3dModels.
+// share of a frame and of a timer tick; and the time, size and allocations of
+// a snapshot of that arena. Run from the folder that holds 3dModels.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "match/game.h"
 #include "assets/assimp_mesh_loader.h"
@@ -25,6 +27,7 @@ std::atomic<long> g_allocations{0};
 
 struct SilentSound : zv::SoundOutput {
   void Start(std::string_view, const zv::Node&, float, float) override {}
+  void StopAll() override {}
 };
 
 int LivePool(const zv::ShotPool& pool) {
@@ -74,6 +77,51 @@ struct Share {
   Clock::time_point tick_start;
   long tick_allocations = 0;
 };
+
+// The median of three rounds.
+double Median(double a, double b, double c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
+// Saving the busy arena into a buffer of the right size, and restoring it
+// into the same game one frame later (as a rollback or a seek does): the
+// median of three rounds of the mean time, the snapshot's size and the heap
+// allocations of a save and of a restore.
+void MeasureSnapshot(zv::Game& game, zv::sim::VirtualClock& clock) {
+  std::vector<std::byte> buffer;
+  game.SaveState(buffer);
+  constexpr int kRounds = 3, kRepeats = 200;
+  double save_us[kRounds], restore_us[kRounds];
+  long save_allocations = 0, restore_allocations = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    double save = 0, restore = 0;
+    for (int i = 0; i < kRepeats; ++i) {
+      clock.wall += 1.0 / 60;
+      game.FireDueTimers(clock.wall);
+      game.RunFrameAt(clock.wall);
+      long before = g_allocations.load();
+      auto t0 = Clock::now();
+      game.SaveState(buffer);
+      save += Micros(t0, Clock::now());
+      save_allocations += g_allocations.load() - before;
+
+      clock.wall += 1.0 / 60;
+      game.FireDueTimers(clock.wall);
+      game.RunFrameAt(clock.wall);
+      before = g_allocations.load();
+      t0 = Clock::now();
+      game.RestoreState(buffer);
+      restore += Micros(t0, Clock::now());
+      restore_allocations += g_allocations.load() - before;
+    }
+    save_us[round] = save / kRepeats;
+    restore_us[round] = restore / kRepeats;
+  }
+  const double calls = kRounds * kRepeats;
+  std::printf("snapshot: save %.1f us, restore %.1f us, %zu bytes, %.3f allocations\n",
+              Median(save_us[0], save_us[1], save_us[2]), Median(restore_us[0], restore_us[1], restore_us[2]),
+              buffer.size(), double(save_allocations) / calls);
+  std::printf("  allocations a restore into the same game a frame later: %.3f\n",
+              double(restore_allocations) / calls);
+}
 
 void Measure(int frames, zv::sim::BackgroundWriter* recording) {
   zv::sim::SimKeyboard keyboard;
@@ -132,6 +180,7 @@ void Measure(int frames, zv::sim::BackgroundWriter* recording) {
               double(total_allocs) / frames, double(steady_allocs) / (frames - frames / 2));
   std::printf("  pools: %.1f live shots, %.1f live sparks on average; %zu errors\n",
               double(live_shots) / frames, double(live_sparks) / frames, messages.errors.size());
+  if (!recording) MeasureSnapshot(game, clock);
   if (recorder) {
     std::printf(
         "  the recorder's own share: %.3f us and %.3f allocations per frame; %.3f allocations a tick\n",

@@ -128,6 +128,11 @@ void AlSound::Start(std::string_view sample, const Node& at, float min_distance,
   alSourcePlay(s);
 }
 
+void AlSound::StopAll() {
+  for (Voice& v : voices_)
+    if (v.node) Release(v);
+}
+
 void AlSound::Update() {
   if (!context_) return;
   if (listener_) {

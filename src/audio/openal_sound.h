@@ -33,6 +33,7 @@ class AlSound : public SoundOutput {
   void SetMasterGain(float gain);
 
   void Start(std::string_view sample, const Node& at, float min_distance, float max_distance) override;
+  void StopAll() override;
   // Moves the listener to its camera and every playing source to its node;
   // frees the sources that have finished.
   void Update();

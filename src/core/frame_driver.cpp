@@ -19,6 +19,15 @@ void FrameDriver::SetEnabled(bool on, double wall) {
     off_since_ = wall;
 }
 
+void FrameDriver::Restore(const State& s) {
+  enabled_ = s.enabled;
+  new_time_ = s.new_time;
+  frames_ = s.frames;
+  last_frame_wall_ = s.last_frame_wall;
+  off_since_ = s.off_since;
+  paused_ = s.paused;
+}
+
 void FrameDriver::FrameAt(double wall) {
   if (!enabled_) return;
   const double delta = (wall - last_frame_wall_) - paused_;

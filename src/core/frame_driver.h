@@ -34,6 +34,17 @@ class FrameDriver {
   double NewTime() const { return new_time_; }
   long Frames() const { return frames_; }
 
+  // Everything the driver goes on from, for a snapshot: its frame count and
+  // time, and its mapping of the wall clock.
+  struct State {
+    bool enabled;
+    double new_time;
+    long frames;
+    double last_frame_wall, off_since, paused;
+  };
+  State Save() const { return {enabled_, new_time_, frames_, last_frame_wall_, off_since_, paused_}; }
+  void Restore(const State& s);
+
   using Stage = std::function<void(double delta_time, double new_time)>;
   // Told of each frame before its stages run, with the deltaTime they get
   // (the replay recorder writes the frame down here).

@@ -34,6 +34,19 @@ class IntervalTimer {
 
   std::function<void()> on_timer;
 
+  // Whether it runs and its phase on the wall clock, for a snapshot.
+  struct State {
+    bool enabled;
+    double start;
+    long ticks;
+  };
+  State Save() const { return {enabled_, start_, ticks_}; }
+  void Restore(const State& s) {
+    enabled_ = s.enabled;
+    start_ = s.start;
+    ticks_ = s.ticks;
+  }
+
  private:
   std::string name_;
   double interval_;

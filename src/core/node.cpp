@@ -53,17 +53,27 @@ Node* Node::Adopt(std::unique_ptr<Node> child) {
   return children_.back().get();
 }
 
-void Node::MoveTo(Node& new_parent) {
-  if (parent_ == &new_parent || parent_ == nullptr) return;
+std::unique_ptr<Node> Node::Detach() {
+  if (!parent_) return nullptr;
   auto& siblings = parent_->children_;
   for (auto it = siblings.begin(); it != siblings.end(); ++it) {
     if (it->get() == this) {
       std::unique_ptr<Node> self = std::move(*it);
       siblings.erase(it);
-      new_parent.Adopt(std::move(self));
-      return;
+      parent_ = nullptr;
+      return self;
     }
   }
+  return nullptr;
+}
+
+void Node::DestroyChild(Node& child) {
+  if (child.parent_ == this) child.Detach();
+}
+
+void Node::MoveTo(Node& new_parent) {
+  if (parent_ == &new_parent || parent_ == nullptr) return;
+  if (std::unique_ptr<Node> self = Detach()) new_parent.Adopt(std::move(self));
 }
 
 void Node::TransformChanged() {
@@ -89,6 +99,15 @@ void Node::SetPositionCoordinate(int i, float v) {
 
 void Node::SetScaleCoordinate(int i, float v) {
   (i == 0 ? scale_.x : i == 1 ? scale_.y : scale_.z) = v;
+  TransformChanged();
+}
+
+void Node::SetTransform(const Vector4& position, const Vector4& direction, const Vector4& up,
+                        const Vector4& scale) {
+  position_ = position;
+  direction_ = direction;
+  up_ = up;
+  scale_ = scale;
   TransformChanged();
 }
 

@@ -54,6 +54,9 @@ class Node {
   // Moves this node to the end of another parent's child list (nothing
   // happens when it is already that parent's child).
   void MoveTo(Node& new_parent);
+  // Takes a child (and its children) out of the scene and destroys it.
+  // Nothing happens when it is not this node's child.
+  void DestroyChild(Node& child);
 
   // Local transform, relative to the parent.
   const Vector4& Position() const { return position_; }
@@ -70,6 +73,9 @@ class Node {
   const Vector4& Scale() const { return scale_; }
   void SetScale(float x, float y, float z);
   void SetScaleCoordinate(int i, float v);
+  // Stores the transform exactly as given (a restored snapshot's); direction
+  // and up must be unit vectors at right angles, as the node held them.
+  void SetTransform(const Vector4& position, const Vector4& direction, const Vector4& up, const Vector4& scale);
 
   // Turns about the node's own direction (Roll), right axis (Pitch) or up
   // axis (Turn), in degrees. For Roll a vector (x, y, z) about direction
@@ -112,6 +118,8 @@ class Node {
   mutable Matrix4 absolute_;
   mutable bool absolute_dirty_ = true;
   void TransformChanged();
+  // Out of the parent's child list; the caller owns the node from then on.
+  std::unique_ptr<Node> Detach();
 };
 
 }  // namespace zv

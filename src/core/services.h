@@ -42,6 +42,9 @@ class SoundOutput {
   // Plays the sample once at the node (which outlives the sound), from
   // full volume up to min_distance, fading out to max_distance.
   virtual void Start(std::string_view sample, const Node& at, float min_distance, float max_distance) = 0;
+  // Stops every sound playing: a game restored from a snapshot starts its
+  // sounds afresh, and the nodes the old ones followed may be gone.
+  virtual void StopAll() = 0;
 };
 
 // The two modal error boxes and the web-page opener.

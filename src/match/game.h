@@ -5,11 +5,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "arena/arena.h"
 #include "rules/battle.h"
@@ -17,6 +21,7 @@
 #include "core/interval_timer.h"
 #include "core/scene_objects.h"
 #include "core/services.h"
+#include "core/snapshot.h"
 
 namespace zv {
 
@@ -111,6 +116,24 @@ class Game {
   // Ship n made anew at its random place with a random type: ship 1 at
   // x = 6 + r(11), z = 44; every other at x = 6 - r(11), z = 44 + r(22).
   void PlaceShipAnew(int n);
+
+  // Snapshots (game_snapshot.cpp). SaveState writes the whole state into
+  // `out` (resized to fit; nothing is allocated when its capacity suffices)
+  // and returns its state hash. RestoreState puts a game of the same build
+  // and version into the saved state: the frames, timers and every scene
+  // object the rules act on, making or taking away ships' models, projectile
+  // objects and asteroids to match. Wall-clock times are kept relative to the
+  // clock: restored at the same wall time, the game goes on exactly as the
+  // saved one; at another, shifted by the difference. Sounds playing stop.
+  // The window's size stays the program's. A snapshot of another build or
+  // version, or a damaged one, is refused with a SnapshotError before
+  // anything changes.
+  uint64_t SaveState(std::vector<std::byte>& out) const;
+  void RestoreState(std::span<const std::byte> snapshot);
+  // The state hash of a snapshot, as SaveState returned it: equal for games
+  // in the same state whatever their wall clocks say. Throws SnapshotError
+  // for what is not a snapshot of this build and version.
+  uint64_t StateHashOf(std::span<const std::byte> snapshot) const;
 
   // ---- The state, for those who read it (drawing, sound, the state dump
   // and hash). Only the game writes it. ----

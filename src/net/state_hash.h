@@ -11,8 +11,11 @@ class Game;
 
 namespace zv::net {
 
-// FNV-1a of the runner's dump of the game with its asteroids, leaving out
-// what is the program's own: the wall clock, sounds and boxes shown.
+// The state hash of the game's snapshot (see Game::SaveState). It leaves out
+// what is measured on the wall clock (the wall time itself, the frame
+// driver's mapping of it and the interval timers' phases: a guest replays its
+// host's frames and timer ticks on a clock of its own) and what is the
+// program's own: sounds playing, boxes shown, the window's size.
 uint64_t StateHash(const Game& game);
 
 }  // namespace zv::net

@@ -57,6 +57,9 @@ struct SoundEvent {
 class SoundRecorder : public SoundOutput {
  public:
   void Start(std::string_view sample, const Node& at, float min_distance, float max_distance) override;
+  void StopAll() override {
+    if (pass_on) pass_on->StopAll();
+  }
   std::vector<SoundEvent> events;  // since the previous dump, the first kMostKeptEvents
   long long left_out = 0;          // started beyond those
   SoundOutput* pass_on = nullptr;  // also plays them, when set

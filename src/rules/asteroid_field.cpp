@@ -20,9 +20,14 @@ void LoadMaster(Battle& battle, FreeFormNode*& master, const char* name, const c
 
 }  // namespace
 
-void AsteroidField::Build(Battle& battle) {
+void AsteroidField::LoadMasters(Battle& battle) {
   LoadMaster(battle, far_mesh, "Asteroid1", "3dModels/Asteroid1.3ds");
   LoadMaster(battle, near_mesh, "Asteroid2", "3dModels/Asteroid2.3ds");
+  far_mesh->visible = false;
+}
+
+void AsteroidField::Build(Battle& battle) {
+  LoadMasters(battle);
   Random& random = battle.random;
   rocks.reserve(kCount);
   for (int i = 0; i < kCount; ++i) {
@@ -41,7 +46,6 @@ void AsteroidField::Build(Battle& battle) {
     proxy->SetScaleCoordinate(2, scale);
     rocks.push_back({proxy, static_cast<Spin>(random.Next(6))});
   }
-  far_mesh->visible = false;
 }
 
 void AsteroidField::Update(Battle& battle, Asteroid& rock, double delta_time) {

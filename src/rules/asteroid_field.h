@@ -10,6 +10,8 @@
 namespace zv {
 
 struct Battle;
+class SnapshotReader;
+class SnapshotWriter;
 
 // The six ways an asteroid spins, each about one fixed axis at its own rate.
 enum class Spin { RollSlow, PitchSlow, TurnSlow, RollBack, TurnBack, RollFast };
@@ -29,9 +31,17 @@ struct AsteroidField {
   // passes.
   void Update(Battle& battle, Asteroid& rock, double delta_time);
 
+  // Snapshots (battle_snapshot.cpp): every asteroid's place, turn, size,
+  // spin and mesh. A restore makes or takes away asteroids to match.
+  void Save(SnapshotWriter& out, const Battle& battle) const;
+  void Restore(SnapshotReader& in, Battle& battle);
+
   FreeFormNode* far_mesh = nullptr;   // drawn more than 15 units from the camera
   FreeFormNode* near_mesh = nullptr;  // drawn closer
   std::vector<Asteroid> rocks;
+
+ private:
+  void LoadMasters(Battle& battle);
 };
 
 }  // namespace zv

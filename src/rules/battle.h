@@ -51,6 +51,11 @@ struct Battle {
   // until the sample has played.
   void StartSound(Node& at, std::string_view sample, float min_distance, float max_distance = 10000);
 
+  // Snapshots (battle_snapshot.cpp): everything above but the services, the
+  // scene's fixed objects and the contact geometry (worked out afresh).
+  void Save(SnapshotWriter& out) const;
+  void Restore(SnapshotReader& in);
+
   const Services services;
   const Build build;
   const BattleScene scene;

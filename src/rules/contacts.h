@@ -26,6 +26,9 @@ class FreeFormProxy;
 class ContactGeometry {
  public:
   void RefreshFor(const Battle& battle);
+  // The next call works the geometry out afresh (a restored battle may be
+  // back at a frame whose geometry was worked out for another state).
+  void Forget() { frame_ = -1; }
 
   bool Live(size_t shot) const { return live_[shot]; }
   const Vector4& ShotPosition(size_t shot) const { return shot_pos_[shot]; }

@@ -45,11 +45,7 @@ const ShipType* FindShipType(int32_t type) { return type >= 1 && type <= 5 ? &kS
 
 void Ship::Create(Battle& battle, Vector4 position, int32_t type, int32_t number_in) {
   if (battle.build == Build::Full) bot_active = true;
-  if (!model) {
-    model = battle.scene.world->AddNewChild<FreeFormNode>("Spy" + std::to_string(number_in));
-    // Room for the sounds a busy ship overlaps, so frames need no allocation.
-    model->emitters.reserve(64);
-  }
+  MakeModel(battle, number_in);
   model->material_library = battle.scene.ship_materials;
   model->SetDirection(MakeVector(0, 1, 0));
   model->SetScale(0.2f, 0.2f, 0.2f);
@@ -60,8 +56,7 @@ void Ship::Create(Battle& battle, Vector4 position, int32_t type, int32_t number
   // and is built as a type-1 ship.
   if (type == 0) type = 1;
   if (const ShipType* t = FindShipType(type)) {
-    model->LoadFromFile(*battle.services.meshes, "3dModels/Spy" + std::to_string(type) + ".3ds");
-    RegisterModelMaterials(*model->mesh, *battle.scene.ship_materials);
+    LoadModel(battle, type);
     life_max = life = t->life_max;
     ammo_max = ammo = t->ammo_max;
     shield_max = shield = t->shield_max;
@@ -77,6 +72,19 @@ void Ship::Create(Battle& battle, Vector4 position, int32_t type, int32_t number
   name_ = "Spy" + std::to_string(number_in);
   updates_each_frame = true;
   if (life >= 0) wrecked = false;
+}
+
+void Ship::MakeModel(Battle& battle, int32_t number_in) {
+  if (model) return;
+  model = battle.scene.world->AddNewChild<FreeFormNode>("Spy" + std::to_string(number_in));
+  // Room for the sounds a busy ship overlaps, so frames need no allocation.
+  model->emitters.reserve(64);
+}
+
+void Ship::LoadModel(Battle& battle, int32_t type) {
+  model->LoadFromFile(*battle.services.meshes, "3dModels/Spy" + std::to_string(type) + ".3ds");
+  RegisterModelMaterials(*model->mesh, *battle.scene.ship_materials);
+  model_type = type;
 }
 
 void Ship::Explode(Battle& battle) {

@@ -13,6 +13,8 @@
 namespace zv {
 
 struct Battle;
+class SnapshotReader;
+class SnapshotWriter;
 
 // The battle's ship slots, 1 to kShipSlots.
 constexpr int kShipSlots = 32;
@@ -35,6 +37,7 @@ const ShipType* FindShipType(int32_t type);
 
 struct Ship {
   FreeFormNode* model = nullptr;
+  int32_t model_type = 0;         // the type whose model file is loaded (0: none)
   bool wrecked = false;           // exploded and not made anew since
   bool updates_each_frame = false;  // set once a creation has gone through
   double frame_time = 0;          // deltaTime of the ship's current update
@@ -87,7 +90,15 @@ struct Ship {
   // -1 when the point lies on the ship's right-hand side, 1 otherwise.
   int32_t SideOf(Vector4 point) const;
 
+  // Snapshots (battle_snapshot.cpp): the whole record with its model. A
+  // restore makes the model or loads another type's file when the snapshot's
+  // differs, and takes the model out of the scene when the snapshot has none.
+  void Save(SnapshotWriter& out, const Battle& battle) const;
+  void Restore(SnapshotReader& in, Battle& battle);
+
  private:
+  void MakeModel(Battle& battle, int32_t number_in);
+  void LoadModel(Battle& battle, int32_t type);
   void Regenerate(double delta_time);
   void TrailPuff(Battle& battle, const Vector4& position, float scale, float speed);
   void AsteroidContact(Battle& battle, double delta_time);

@@ -15,29 +15,37 @@ FreeFormNode* MakeGlowMaster(Node& parent, const MaterialLibrary& materials, std
 
 }  // namespace
 
-void Shot::Prepare(ShotScene& scene, std::string_view texture, std::string_view owner_name, float scale,
-                   std::string_view sprite_name) {
+void ShotScene::MakeGlowMasters() {
+  // The glow masters are made crosswise: a spark's glow is drawn with the
+  // shot texture and a shot's with the spark texture.
+  if (!spark_glow) spark_glow = MakeGlowMaster(*world, *materials, "2q.jpg");
+  if (!shot_glow) shot_glow = MakeGlowMaster(*world, *materials, "3q.jpg");
+}
+
+void Shot::MakeObjects(ShotScene& scene, std::string_view sprite_name) {
   Node& parent = *scene.world;
-  owner.assign(owner_name);
   if (!sprite) {
     sprite = parent.AddNewChild<SpriteNode>(std::string(sprite_name));
     sprite->emitters.reserve(4);  // impact sounds overlap at most a few times
   }
   if (!marker) marker = parent.AddNewChild<DummyCube>();
   if (!follower) follower = parent.AddNewChild<FreeFormNode>();
-  marker_gate.total = 0;
   sprite->MoveTo(*scene.sprite_layer);
+  scene.MakeGlowMasters();
+  if (!glow) glow = sprite->AddNewChild<FreeFormProxy>();
+}
+
+void Shot::Prepare(ShotScene& scene, std::string_view texture, std::string_view owner_name, float scale,
+                   std::string_view sprite_name) {
+  owner.assign(owner_name);
+  MakeObjects(scene, sprite_name);
+  marker_gate.total = 0;
   sprite->width = scale;
   sprite->height = scale;
   sprite->SetScale(1, 1, 1);
   sprite->alpha = 1;
   sprite->depth_write = false;
   sprite->visible = true;
-  // The glow masters are made crosswise: a spark's glow is drawn with the
-  // shot texture and a shot's with the spark texture.
-  if (!scene.spark_glow) scene.spark_glow = MakeGlowMaster(parent, *scene.materials, "2q.jpg");
-  if (!scene.shot_glow) scene.shot_glow = MakeGlowMaster(parent, *scene.materials, "3q.jpg");
-  if (!glow) glow = sprite->AddNewChild<FreeFormProxy>();
   if (texture == "3q.jpg") glow->master = scene.spark_glow;
   if (texture == "2q.jpg") glow->master = scene.shot_glow;
   glow->SetDirection(MakeVector(0, -1, 0));

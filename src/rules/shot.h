@@ -16,6 +16,10 @@
 
 namespace zv {
 
+class SnapshotReader;
+class SnapshotWriter;
+class SoundLibrary;
+
 // Where projectiles put their scene objects, and the two shared master
 // meshes their glow proxies draw (made on first use; no geometry).
 struct ShotScene {
@@ -24,6 +28,9 @@ struct ShotScene {
   const MaterialLibrary* materials = nullptr;
   FreeFormNode* spark_glow = nullptr;  // for sprites textured "3q.jpg"
   FreeFormNode* shot_glow = nullptr;   // for sprites textured "2q.jpg"
+
+  // Makes the glow masters that do not exist yet.
+  void MakeGlowMasters();
 };
 
 struct Shot {
@@ -40,6 +47,10 @@ struct Shot {
   bool fading = false;
   float fade_left = 0;  // seconds of the fade still to run
 
+  // Makes the scene objects of the slot that do not exist yet: the sprite
+  // (named on its making) under the sprite layer with its glow, the marker
+  // and the follower.
+  void MakeObjects(ShotScene& scene, std::string_view sprite_name);
   // The three steps that fire a projectile, always in this order.
   void Prepare(ShotScene& scene, std::string_view texture, std::string_view owner_name, float scale,
                std::string_view sprite_name);
@@ -76,6 +87,12 @@ class ShotPool {
   void AgeSprites(double delta_time);
 
   static constexpr size_t kSize = 100;
+
+  // Snapshots (battle_snapshot.cpp): every slot with its scene objects. A
+  // restore makes the objects of the slots the snapshot has in use and takes
+  // those of the slots it has not out of the scene.
+  void Save(SnapshotWriter& out, const ShotScene& scene, const SoundLibrary& sounds) const;
+  void Restore(SnapshotReader& in, ShotScene& scene, const SoundLibrary& sounds);
 
   std::array<Shot, kSize> slots;
   int32_t last = 0;  // slot fired last

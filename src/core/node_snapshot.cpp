@@ -1,0 +1,130 @@
+#include "core/node_snapshot.h"
+
+namespace zv {
+namespace {
+
+// Bytes of one saved emitter: sample, both distances, time left.
+constexpr size_t kEmitterBytes = 4 + 4 + 4 + 8;
+
+int32_t SampleIndex(const SoundLibrary& sounds, const Sample* sample) {
+  const auto& samples = sounds.Samples();
+  for (size_t i = 0; i < samples.size(); ++i)
+    if (samples[i].get() == sample) return static_cast<int32_t>(i);
+  throw SnapshotError("a sound emitter plays a sample of another library");
+}
+
+}  // namespace
+
+void SaveNode(SnapshotWriter& out, const Node& node, const SoundLibrary& sounds) {
+  out.PutVector(node.Position());
+  out.PutVector(node.Direction());
+  out.PutVector(node.Up());
+  out.PutVector(node.Scale());
+  out.Put(static_cast<uint8_t>(node.visible));
+  out.Put(static_cast<uint32_t>(node.emitters.size()));
+  for (const SoundEmitter& e : node.emitters) {
+    out.Put(SampleIndex(sounds, e.sample));
+    out.Put(e.min_distance);
+    out.Put(e.max_distance);
+    out.Put(e.remaining);
+  }
+}
+
+void RestoreNode(SnapshotReader& in, Node& node, const SoundLibrary& sounds) {
+  const Vector4 position = in.GetPoint();
+  const Vector4 direction = in.GetDirection();
+  const Vector4 up = in.GetDirection();
+  const Vector4 scale = in.GetDirection();
+  node.SetTransform(position, direction, up, scale);
+  node.visible = in.GetBool();
+  const size_t emitters = in.GetCount(kEmitterBytes);
+  node.emitters.clear();
+  const auto& samples = sounds.Samples();
+  for (size_t i = 0; i < emitters; ++i) {
+    const auto sample = in.Get<int32_t>();
+    if (sample < 0 || static_cast<size_t>(sample) >= samples.size())
+      throw SnapshotError("a sound emitter of the snapshot names no sample");
+    SoundEmitter& e = node.emitters.emplace_back();
+    e.sample = samples[static_cast<size_t>(sample)].get();
+    e.min_distance = in.Get<float>();
+    e.max_distance = in.Get<float>();
+    e.remaining = in.Get<double>();
+  }
+}
+
+void SaveMaterial(SnapshotWriter& out, const MaterialRef& material, const MaterialLibrary& library) {
+  int32_t index = -1;
+  const auto& materials = library.Materials();
+  for (size_t i = 0; i < materials.size() && index < 0; ++i)
+    if (materials[i].get() == material.material) index = static_cast<int32_t>(i);
+  if (material.material && (index < 0 || material.library != &library))
+    throw SnapshotError("an object is drawn with a material of another library");
+  out.Put(index);
+}
+
+void RestoreMaterial(SnapshotReader& in, MaterialRef& material, const MaterialLibrary& library) {
+  const auto index = in.Get<int32_t>();
+  const auto& materials = library.Materials();
+  if (index < -1 || index >= static_cast<int32_t>(materials.size()))
+    throw SnapshotError("an object of the snapshot names no material");
+  material.library = &library;
+  material.material = index < 0 ? nullptr : materials[static_cast<size_t>(index)].get();
+}
+
+void SaveSprite(SnapshotWriter& out, const SpriteNode& sprite, const SoundLibrary& sounds,
+                const MaterialLibrary& materials) {
+  SaveNode(out, sprite, sounds);
+  out.Put(sprite.width);
+  out.Put(sprite.height);
+  out.Put(sprite.alpha);
+  out.Put(static_cast<uint8_t>(sprite.depth_write));
+  SaveMaterial(out, sprite.material, materials);
+}
+
+void RestoreSprite(SnapshotReader& in, SpriteNode& sprite, const SoundLibrary& sounds,
+                   const MaterialLibrary& materials) {
+  RestoreNode(in, sprite, sounds);
+  sprite.width = in.Get<float>();
+  sprite.height = in.Get<float>();
+  sprite.alpha = in.Get<float>();
+  sprite.depth_write = in.GetBool();
+  RestoreMaterial(in, sprite.material, materials);
+}
+
+void SaveHudSprite(SnapshotWriter& out, const HudSprite& sprite, const SoundLibrary& sounds) {
+  SaveNode(out, sprite, sounds);
+  out.Put(sprite.width);
+  out.Put(sprite.height);
+  out.Put(sprite.x_tiles);
+  out.Put(sprite.y_tiles);
+}
+
+void RestoreHudSprite(SnapshotReader& in, HudSprite& sprite, const SoundLibrary& sounds) {
+  RestoreNode(in, sprite, sounds);
+  sprite.width = in.Get<float>();
+  sprite.height = in.Get<float>();
+  sprite.x_tiles = in.Get<float>();
+  sprite.y_tiles = in.Get<float>();
+}
+
+void SaveHudText(SnapshotWriter& out, const HudText& text, const SoundLibrary& sounds) {
+  SaveNode(out, text, sounds);
+  out.PutString(text.text);
+}
+
+void RestoreHudText(SnapshotReader& in, HudText& text, const SoundLibrary& sounds) {
+  RestoreNode(in, text, sounds);
+  text.text.assign(in.GetString());
+}
+
+void SaveMenu(SnapshotWriter& out, const GameMenu& menu, const SoundLibrary& sounds) {
+  SaveNode(out, menu, sounds);
+  out.Put(static_cast<int32_t>(menu.selected));
+}
+
+void RestoreMenu(SnapshotReader& in, GameMenu& menu, const SoundLibrary& sounds) {
+  RestoreNode(in, menu, sounds);
+  menu.selected = in.Get<int32_t>();
+}
+
+}  // namespace zv

@@ -1,0 +1,136 @@
+// The byte stream a game's state is saved into and restored from. Values
+// are stored as the machine holds them; a snapshot only ever goes back into
+// a game of the same build (its header says which, see match/game.h), so the
+// stream needs no tags. The reader checks every read against the end of the
+// buffer and every flag and choice against its range, so a damaged buffer is
+// refused with a SnapshotError and never read out of bounds.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "core/vector.h"
+
+namespace zv {
+
+class SnapshotError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SnapshotWriter {
+ public:
+  // Writes over `out` from its start; Finish cuts it to what was written.
+  // Nothing is allocated while `out`'s capacity suffices.
+  explicit SnapshotWriter(std::vector<std::byte>& out) : out_(out) { out_.resize(out_.capacity()); }
+
+  template <class T>
+  requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+  void Put(T value) {
+    Reserve(sizeof value);
+    std::memcpy(out_.data() + size_, &value, sizeof value);
+    size_ += sizeof value;
+  }
+  // x, y and z: points carry w = 1 and directions w = 0 throughout the
+  // scene, so w is the reader's to supply.
+  void PutVector(const Vector4& v) {
+    const float xyz[3] = {v.x, v.y, v.z};
+    PutBytes(xyz, sizeof xyz);
+  }
+  void PutString(std::string_view s) {
+    Put(static_cast<uint32_t>(s.size()));
+    PutBytes(s.data(), s.size());
+  }
+  // Overwrites a value written earlier at `at` (a header's sizes and hashes).
+  template <class T>
+  requires std::is_arithmetic_v<T>
+  void PutAt(size_t at, T value) { std::memcpy(out_.data() + at, &value, sizeof value); }
+
+  size_t Size() const { return size_; }
+  std::span<const std::byte> Written(size_t from) const { return {out_.data() + from, size_ - from}; }
+  void Finish() { out_.resize(size_); }
+
+ private:
+  void PutBytes(const void* p, size_t n) {
+    Reserve(n);
+    if (n) std::memcpy(out_.data() + size_, p, n);
+    size_ += n;
+  }
+  void Reserve(size_t n) {
+    if (size_ + n > out_.size()) out_.resize(std::max(size_ + n, 2 * out_.size()));
+  }
+
+  std::vector<std::byte>& out_;
+  size_t size_ = 0;
+};
+
+class SnapshotReader {
+ public:
+  explicit SnapshotReader(std::span<const std::byte> in) : in_(in) {}
+
+  template <class T>
+  requires std::is_arithmetic_v<T> &&(!std::is_same_v<T, bool>)T Get() {
+    T value;
+    std::memcpy(&value, Take(sizeof value), sizeof value);
+    return value;
+  }
+  bool GetBool() {
+    const auto b = Get<uint8_t>();
+    if (b > 1) throw SnapshotError("the snapshot holds a damaged flag");
+    return b == 1;
+  }
+  // One of the enumeration's values from first to `last`.
+  template <class E>
+  requires std::is_enum_v<E> E GetEnum(E last) {
+    const auto v = Get<std::underlying_type_t<E>>();
+    if (v < 0 || v > static_cast<std::underlying_type_t<E>>(last))
+      throw SnapshotError("the snapshot holds a value out of range");
+    return static_cast<E>(v);
+  }
+  Vector4 GetPoint() { return GetXyz(1); }
+  Vector4 GetDirection() { return GetXyz(0); }
+  // A count of things that take at least `each_bytes` of what is left.
+  size_t GetCount(size_t each_bytes) {
+    const auto n = Get<uint32_t>();
+    if (static_cast<size_t>(n) * each_bytes > Left()) throw SnapshotError("the snapshot ends early");
+    return n;
+  }
+  std::string_view GetString() {
+    const size_t n = GetCount(1);
+    return {reinterpret_cast<const char*>(Take(n)), n};
+  }
+
+  size_t Left() const { return in_.size() - at_; }
+
+ private:
+  Vector4 GetXyz(float w) {
+    float xyz[3];
+    std::memcpy(xyz, Take(sizeof xyz), sizeof xyz);
+    return {xyz[0], xyz[1], xyz[2], w};
+  }
+  const std::byte* Take(size_t n) {
+    if (n > Left()) throw SnapshotError("the snapshot ends early");
+    const std::byte* p = in_.data() + at_;
+    at_ += n;
+    return p;
+  }
+
+  std::span<const std::byte> in_;
+  size_t at_ = 0;
+};
+
+// A 64-bit hash of the bytes: four interleaved FNV-1a-style lanes over
+// 8-byte words (each step a one-to-one map of the lane, so a single changed
+// word always changes the hash), fast enough to run over a snapshot every
+// frame.
+uint64_t HashBytes(std::span<const std::byte> bytes);
+
+}  // namespace zv

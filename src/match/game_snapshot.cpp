@@ -1,0 +1,165 @@
+// A game's snapshot: a header naming the format, the build and the program
+// version, then two sections, each with its own hash in the header. The wall
+// section holds what is measured on the wall clock (the wall time of the
+// saving, the frame driver's mapping of the wall clock and the interval
+// timers' phases); the state section holds everything else. The state hash
+// is the state section's: two games that play the same game have the same,
+// even when their wall clocks differ (a network guest replays its host's
+// frames on a clock of its own).
+#include <string>
+
+#include "core/node_snapshot.h"
+#include "core/version.h"
+#include "match/game.h"
+
+namespace zv {
+namespace {
+
+// "ZVSN" in the byte order of the machine that wrote it: a snapshot of a
+// machine of the other order is refused as not a snapshot.
+constexpr uint32_t kMagic = 0x4e53565a;
+// Raised whenever the layout of the sections changes.
+constexpr uint32_t kFormat = 1;
+
+const char* BuildName(uint8_t build) {
+  return build == static_cast<uint8_t>(Build::Full)   ? "full"
+         : build == static_cast<uint8_t>(Build::Duel) ? "duel"
+                                                      : "unknown";
+}
+
+struct Sections {
+  std::span<const std::byte> wall, state;
+  uint64_t wall_hash = 0, state_hash = 0;
+};
+
+// Checks everything but the hashes and finds the sections.
+Sections ReadHeader(std::span<const std::byte> snapshot, Build build) {
+  SnapshotReader in(snapshot);
+  if (snapshot.size() < 2 * sizeof(uint32_t) || in.Get<uint32_t>() != kMagic)
+    throw SnapshotError("not a snapshot of this game");
+  if (const auto format = in.Get<uint32_t>(); format != kFormat)
+    throw SnapshotError("a snapshot of format " + std::to_string(format) + "; this program reads format " +
+                        std::to_string(kFormat));
+  if (const auto saved = in.Get<uint8_t>(); saved != static_cast<uint8_t>(build))
+    throw SnapshotError(std::string("a snapshot of the ") + BuildName(saved) + " build; this game is the " +
+                        BuildName(static_cast<uint8_t>(build)) + " build");
+  if (const std::string_view version = in.GetString(); version != ProgramVersion())
+    throw SnapshotError("a snapshot of version " + std::string(version) + "; this is version " +
+                        std::string(ProgramVersion()));
+  const auto wall_bytes = in.Get<uint64_t>();
+  const auto state_bytes = in.Get<uint64_t>();
+  Sections s;
+  s.wall_hash = in.Get<uint64_t>();
+  s.state_hash = in.Get<uint64_t>();
+  if (wall_bytes > in.Left() || state_bytes != in.Left() - wall_bytes)
+    throw SnapshotError("the snapshot is not as long as its header says: cut short or damaged");
+  const size_t start = snapshot.size() - in.Left();
+  s.wall = snapshot.subspan(start, wall_bytes);
+  s.state = snapshot.subspan(start + wall_bytes);
+  return s;
+}
+
+}  // namespace
+
+uint64_t Game::SaveState(std::vector<std::byte>& buffer) const {
+  SnapshotWriter out(buffer);
+  out.Put(kMagic);
+  out.Put(kFormat);
+  out.Put(static_cast<uint8_t>(build));
+  out.PutString(ProgramVersion());
+  const size_t sizes_at = out.Size();
+  for (int i = 0; i < 4; ++i) out.Put(uint64_t{0});
+
+  const size_t wall_at = out.Size();
+  const FrameDriver::State driver = frames_->Save();
+  out.Put(services.clock->Now());
+  out.Put(driver.last_frame_wall);
+  out.Put(driver.off_since);
+  out.Put(driver.paused);
+  for (const auto& timer : timers_) {
+    const IntervalTimer::State t = timer->Save();
+    out.Put(t.start);
+    out.Put(t.ticks);
+  }
+
+  const size_t state_at = out.Size();
+  const SoundLibrary& sounds = *battle.scene.sounds;
+  out.Put(static_cast<uint8_t>(driver.enabled));
+  out.Put(driver.new_time);
+  out.Put(driver.frames);
+  for (const auto& timer : timers_) out.Put(static_cast<uint8_t>(timer->Enabled()));
+  out.Put(match_clock);
+  out.Put(urls_opened);
+  out.Put(static_cast<uint8_t>(closed_));
+  out.Put(static_cast<uint8_t>(carry_out_was_held_));
+  SaveMenu(out, *menu, sounds);
+  for (const PilotGauges& g : hud.pilots) {
+    for (const HudSprite* gauge : {g.life, g.shield, g.ammo, g.fuel}) SaveHudSprite(out, *gauge, sounds);
+    SaveHudText(out, *g.kills, sounds);
+  }
+  SaveHudText(out, *hud.clock, sounds);
+  SaveHudText(out, *hud.winner, sounds);
+  SaveNode(out, *light_spinner, sounds);
+  battle.Save(out);
+
+  const uint64_t wall_hash = HashBytes(out.Written(wall_at).first(state_at - wall_at));
+  const uint64_t state_hash = HashBytes(out.Written(state_at));
+  out.PutAt(sizes_at, static_cast<uint64_t>(state_at - wall_at));
+  out.PutAt(sizes_at + 8, static_cast<uint64_t>(out.Size() - state_at));
+  out.PutAt(sizes_at + 16, wall_hash);
+  out.PutAt(sizes_at + 24, state_hash);
+  out.Finish();
+  return state_hash;
+}
+
+uint64_t Game::StateHashOf(std::span<const std::byte> snapshot) const {
+  return ReadHeader(snapshot, build).state_hash;
+}
+
+void Game::RestoreState(std::span<const std::byte> snapshot) {
+  const Sections sections = ReadHeader(snapshot, build);
+  if (HashBytes(sections.wall) != sections.wall_hash || HashBytes(sections.state) != sections.state_hash)
+    throw SnapshotError("the snapshot is damaged: its contents do not match its hashes");
+
+  // The saved wall times, moved by as much as this game's clock differs.
+  SnapshotReader wall(sections.wall);
+  const double shift = services.clock->Now() - wall.Get<double>();
+  FrameDriver::State driver{};
+  driver.last_frame_wall = wall.Get<double>() + shift;
+  driver.off_since = wall.Get<double>() + shift;
+  driver.paused = wall.Get<double>();
+  std::array<IntervalTimer::State, 4> timers{};
+  for (IntervalTimer::State& t : timers) {
+    t.start = wall.Get<double>() + shift;
+    t.ticks = wall.Get<long>();
+  }
+  if (wall.Left() != 0) throw SnapshotError("the snapshot's wall section is damaged");
+
+  if (services.sound) services.sound->StopAll();
+  SnapshotReader in(sections.state);
+  const SoundLibrary& sounds = *battle.scene.sounds;
+  driver.enabled = in.GetBool();
+  driver.new_time = in.Get<double>();
+  driver.frames = in.Get<long>();
+  frames_->Restore(driver);
+  for (size_t i = 0; i < timers_.size(); ++i) {
+    timers[i].enabled = in.GetBool();
+    timers_[i]->Restore(timers[i]);
+  }
+  match_clock = in.Get<float>();
+  urls_opened = in.Get<long>();
+  closed_ = in.GetBool();
+  carry_out_was_held_ = in.GetBool();
+  RestoreMenu(in, *menu, sounds);
+  for (PilotGauges& g : hud.pilots) {
+    for (HudSprite* gauge : {g.life, g.shield, g.ammo, g.fuel}) RestoreHudSprite(in, *gauge, sounds);
+    RestoreHudText(in, *g.kills, sounds);
+  }
+  RestoreHudText(in, *hud.clock, sounds);
+  RestoreHudText(in, *hud.winner, sounds);
+  RestoreNode(in, *light_spinner, sounds);
+  battle.Restore(in);
+  if (in.Left() != 0) throw SnapshotError("the snapshot's state section is damaged");
+}
+
+}  // namespace zv
