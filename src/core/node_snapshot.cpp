@@ -15,13 +15,19 @@ int32_t SampleIndex(const SoundLibrary& sounds, const Sample* sample) {
 
 }  // namespace
 
+// A node's fixed part: position, direction, up and scale, the visibility
+// flag and the number of emitters, written and read as one block.
+constexpr size_t kNodeBytes = 4 * SnapshotWriter::kVectorBytes + 1 + 4;
+
 void SaveNode(SnapshotWriter& out, const Node& node, const SoundLibrary& sounds) {
-  out.PutVector(node.Position());
-  out.PutVector(node.Direction());
-  out.PutVector(node.Up());
-  out.PutVector(node.Scale());
-  out.Put(static_cast<uint8_t>(node.visible));
-  out.Put(static_cast<uint32_t>(node.emitters.size()));
+  std::byte* p = out.Claim(kNodeBytes);
+  p = SnapshotWriter::StoreVector(p, node.Position());
+  p = SnapshotWriter::StoreVector(p, node.Direction());
+  p = SnapshotWriter::StoreVector(p, node.Up());
+  p = SnapshotWriter::StoreVector(p, node.Scale());
+  *p++ = static_cast<std::byte>(node.visible);
+  const auto emitters = static_cast<uint32_t>(node.emitters.size());
+  std::memcpy(p, &emitters, sizeof emitters);
   for (const SoundEmitter& e : node.emitters) {
     out.Put(SampleIndex(sounds, e.sample));
     out.Put(e.min_distance);
@@ -31,13 +37,15 @@ void SaveNode(SnapshotWriter& out, const Node& node, const SoundLibrary& sounds)
 }
 
 void RestoreNode(SnapshotReader& in, Node& node, const SoundLibrary& sounds) {
-  const Vector4 position = in.GetPoint();
-  const Vector4 direction = in.GetDirection();
-  const Vector4 up = in.GetDirection();
-  const Vector4 scale = in.GetDirection();
-  node.SetTransform(position, direction, up, scale);
-  node.visible = in.GetBool();
-  const size_t emitters = in.GetCount(kEmitterBytes);
+  const std::byte* p = in.Take(kNodeBytes);
+  constexpr size_t v = SnapshotWriter::kVectorBytes;
+  node.SetTransform(SnapshotReader::LoadVector(p, 1), SnapshotReader::LoadVector(p + v, 0),
+                    SnapshotReader::LoadVector(p + 2 * v, 0), SnapshotReader::LoadVector(p + 3 * v, 0));
+  p += 4 * v;
+  node.visible = SnapshotReader::IsSet(static_cast<uint8_t>(*p++));
+  uint32_t emitters = 0;
+  std::memcpy(&emitters, p, sizeof emitters);
+  if (emitters * kEmitterBytes > in.Left()) throw SnapshotError("the snapshot ends early");
   node.emitters.clear();
   const auto& samples = sounds.Samples();
   for (size_t i = 0; i < emitters; ++i) {

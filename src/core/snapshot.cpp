@@ -1,36 +1,46 @@
 #include "core/snapshot.h"
 
-#include <bit>
-
 namespace zv {
+namespace {
+
+__extension__ using Product = unsigned __int128;
+
+// Both halves of the 128-bit product, folded into one word.
+uint64_t Mix(uint64_t a, uint64_t b) {
+  const Product p = static_cast<Product>(a) * b;
+  return static_cast<uint64_t>(p) ^ static_cast<uint64_t>(p >> 64);
+}
+
+constexpr uint64_t kSecrets[5] = {0xa0761d6478bd642full, 0xe7037ed1a0b428dbull, 0x8ebc6af09c88c6e3ull,
+                                  0x589965cc75374cc3ull, 0x1d8e4e27c47d124full};
+
+}  // namespace
 
 uint64_t HashBytes(std::span<const std::byte> bytes) {
-  constexpr uint64_t kOffset = 14695981039346656037ull;
-  constexpr uint64_t kPrime = 1099511628211ull;
-  // Each lane: xor in a word, multiply by the odd prime, rotate; every step
-  // maps the lane one to one, and the rotation carries the high bits of the
-  // product back down.
-  const auto step = [](uint64_t lane, uint64_t word) { return std::rotl((lane ^ word) * kPrime, 29); };
-  uint64_t lanes[4] = {kOffset, kOffset + 1, kOffset + 2, kOffset + 3};
   const std::byte* p = bytes.data();
   size_t n = bytes.size();
-  for (; n >= 32; p += 32, n -= 32) {
-    uint64_t words[4];
-    std::memcpy(words, p, sizeof words);
-    for (int k = 0; k < 4; ++k) lanes[k] = step(lanes[k], words[k]);
+  // Eight independent lanes, so that their multiplications overlap.
+  constexpr int kLanes = 8;
+  uint64_t lanes[kLanes];
+  for (int k = 0; k < kLanes; ++k) lanes[k] = kSecrets[k % 4] + static_cast<uint64_t>(k);
+  for (; n >= 16 * kLanes; p += 16 * kLanes, n -= 16 * kLanes) {
+    uint64_t w[2 * kLanes];
+    std::memcpy(w, p, sizeof w);
+#pragma GCC unroll 8
+    for (int k = 0; k < kLanes; ++k) lanes[k] = Mix(w[2 * k] ^ kSecrets[k % 4], w[2 * k + 1] ^ lanes[k]);
   }
-  uint64_t hash = kOffset ^ bytes.size();
-  for (const uint64_t lane : lanes) hash = step(hash, lane);
-  for (; n >= 8; p += 8, n -= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    hash = step(hash, word);
+  // The last bytes, zero-padded to whole steps of the first lane.
+  while (n > 0) {
+    const size_t step = std::min<size_t>(n, 16);
+    uint64_t w[2] = {0, 0};
+    std::memcpy(w, p, step);
+    lanes[0] = Mix(w[0] ^ kSecrets[0], w[1] ^ lanes[0]);
+    p += step;
+    n -= step;
   }
-  for (; n > 0; ++p, --n) hash = (hash ^ static_cast<uint64_t>(*p)) * kPrime;
-  // Spread the last bytes over the whole word.
-  hash ^= hash >> 31;
-  hash *= 0x9e3779b97f4a7c15ull;
-  return hash ^ (hash >> 29);
+  uint64_t hash = kSecrets[4] ^ bytes.size();
+  for (int k = 0; k < kLanes; k += 2) hash = Mix(hash ^ lanes[k], lanes[k + 1] ^ kSecrets[k / 2]);
+  return Mix(hash ^ kSecrets[4], kSecrets[0]);
 }
 
 }  // namespace zv
