@@ -14,10 +14,10 @@
 #include <new>
 
 #include "match/game.h"
-#include "platform/assimp_mesh_loader.h"
-#include "sim/background_writer.h"
-#include "sim/recorder.h"
-#include "sim/sim_services.h"
+#include "assets/assimp_mesh_loader.h"
+#include "replay/background_writer.h"
+#include "replay/recorder.h"
+#include "replay/headless_services.h"
 
 namespace {
 
@@ -53,6 +53,26 @@ struct Share {
       ++calls;
     };
   }
+  // From the start of one timer's ticks to their end, the game's hooks
+  // there included.
+  void WrapTick(zv::GameHooks& hooks, zv::TimerId timer) {
+    hooks.tick_start = [this, timer, inner = std::move(hooks.tick_start)](zv::TimerId id) {
+      if (id == timer) {
+        tick_allocations = g_allocations.load();
+        tick_start = Clock::now();
+      }
+      if (inner) inner(id);
+    };
+    hooks.tick_end = [this, timer, inner = std::move(hooks.tick_end)](zv::TimerId id) {
+      if (inner) inner(id);
+      if (id != timer) return;
+      us += Micros(tick_start, Clock::now());
+      allocations += g_allocations.load() - tick_allocations;
+      ++calls;
+    };
+  }
+  Clock::time_point tick_start;
+  long tick_allocations = 0;
 };
 
 void Measure(int frames, zv::sim::BackgroundWriter* recording) {
@@ -71,24 +91,24 @@ void Measure(int frames, zv::sim::BackgroundWriter* recording) {
   game.Start();
   // All five ships fight under the bot pilot, close together.
   for (int n = 1; n <= 5; ++n) {
-    game.battle.ship(n).bot_active = true;
+    game.ShipToSetUp(n).bot_active = true;
     game.battle.ship(n).model->SetPosition(static_cast<float>(2 * n), 0, 30);
   }
-  game.menu->visible = false;
+  game.SetMenuVisible(false);
   if (recorder) recorder->Begin(game, "bench_logic_frame", "now", game.client_width, game.client_height);
 
   const double dt = 1.0 / 60;
   auto step = [&] {
     clock.wall += dt;
     game.FireDueTimers(clock.wall);
-    game.Frames().FrameAt(clock.wall);
+    game.RunFrameAt(clock.wall);
   };
   // Warm up: fill both pools and let every slot create its scene objects.
   for (int i = 0; i < 1200; ++i) step();
 
   Share line, tick;
-  tick.Wrap(game.Timer(zv::TimerId::MenuPoll).on_timer);
-  if (recorder) line.Wrap(game.Frames().frame_start);
+  tick.WrapTick(game.Hooks(), zv::TimerId::MenuPoll);
+  if (recorder) line.Wrap(game.Hooks().frame_start);
   double total_us = 0;
   long total_allocs = 0, steady_allocs = 0, live_shots = 0, live_sparks = 0;
   for (int i = 0; i < frames; ++i) {
@@ -96,7 +116,7 @@ void Measure(int frames, zv::sim::BackgroundWriter* recording) {
     game.FireDueTimers(clock.wall);  // respawns load models: not part of a frame
     const long before = g_allocations.load();
     const auto t0 = Clock::now();
-    game.Frames().FrameAt(clock.wall);
+    game.RunFrameAt(clock.wall);
     const auto t1 = Clock::now();
     const long allocs = g_allocations.load() - before;
     total_us += Micros(t0, t1);

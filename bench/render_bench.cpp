@@ -98,9 +98,9 @@ void Measure(Size size) {
   // Five bots fight: four seconds of 60 frames each, the same in every run,
   // so that both projectile pools are busy.
   zv::Game& game = program.GetGame();
-  game.menu->visible = false;
-  game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
-  for (int i = 0; i < 240; ++i) game.Frames().FrameWithDelta(1.0 / 60);
+  game.SetMenuVisible(false);
+  game.ShipToSetUp(1).bot_active = game.ShipToSetUp(2).bot_active = true;
+  for (int i = 0; i < 240; ++i) game.RunFrame(1.0 / 60);
   const int sprites = VisibleSprites(*game.arena->scene);
 
   // The arena as it stands, drawn without running frames.

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/gl_debug.h"
+#include "render/gl_debug.h"
 #include "programs/program.h"
 
 namespace {
@@ -38,14 +38,14 @@ int main(int argc, char** argv) {
   program.Window().Show();
 
   zv::Game& game = program.GetGame();
-  game.menu->visible = false;
+  game.SetMenuVisible(false);
   const double start = Seconds();
   double next_report = start + 60;
   long first_minute_kib = 0, last_kib = 0;
   while (Seconds() - start < seconds) {
     // Re-created pilots' ships come back with the bot pilot on in the full
     // build; keep both pilots' ships bot-driven all the same.
-    game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
+    game.ShipToSetUp(1).bot_active = game.ShipToSetUp(2).bot_active = true;
     if (!program.Turn(false)) {
       std::fprintf(stderr, "xvfb_soak: the window closed\n");
       return 1;

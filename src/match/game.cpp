@@ -50,6 +50,12 @@ Game::Game(const Services& services_in, Build build_in, const AssetLookup& asset
   frames_ = std::make_unique<FrameDriver>(*services.messages, now);
   frames_->update_objects = [this](double dt, double) { UpdateObjects(dt); };
   frames_->frame_handler = [this](double dt, double) { FrameHandler(dt); };
+  frames_->frame_start = [this](double dt) {
+    if (hooks_.frame_start) hooks_.frame_start(dt);
+  };
+  frames_->update_sound = [this] {
+    if (hooks_.sound_update) hooks_.sound_update();
+  };
   frames_->SetEnabled(a.frame_driver.enabled, now);
   BindTimers();
 }
@@ -65,16 +71,43 @@ void Game::BindTimers() {
     timers_[i]->SetEnabled(false, now);
     timers_[i]->SetEnabled(t.enabled, now);
   }
-  Timer(TimerId::MenuPoll).on_timer = [this] { PollMenu(); };
-  Timer(TimerId::Respawn).on_timer = [this] { RespawnDestroyed(); };
-  Timer(TimerId::MatchEnd).on_timer = [this] { EndMatch(); };
-  Timer(TimerId::WinnerShown).on_timer = [this] { HideWinner(); };
+  const auto bind = [this](TimerId id, void (Game::*handler)()) {
+    Timer(id).on_timer = [this, id, handler] {
+      if (hooks_.tick_start) hooks_.tick_start(id);
+      struct TickEnd {
+        Game& game;
+        TimerId id;
+        ~TickEnd() {
+          if (game.hooks_.tick_end) game.hooks_.tick_end(id);
+        }
+      } end{*this, id};
+      (this->*handler)();
+    };
+  };
+  bind(TimerId::MenuPoll, &Game::PollMenu);
+  bind(TimerId::Respawn, &Game::RespawnDestroyed);
+  bind(TimerId::MatchEnd, &Game::EndMatch);
+  bind(TimerId::WinnerShown, &Game::HideWinner);
 }
 
-IntervalTimer* Game::FindTimer(std::string_view name) {
+bool Game::FireTimer(std::string_view name) {
   for (auto& t : timers_)
-    if (t->Name() == name) return t.get();
-  return nullptr;
+    if (t->Name() == name) {
+      t->Fire(*services.messages);
+      return true;
+    }
+  return false;
+}
+
+void Game::UseDataFolder(const std::filesystem::path& root) {
+  for (auto& library : arena->libraries)
+    if (!root.empty() && !library->texture_folder.empty())
+      library->texture_folder = (root / library->texture_folder).string();
+}
+
+void Game::SetWindowSize(int width, int height) {
+  client_width = width;
+  client_height = height;
 }
 
 void Game::FireDueTimers(double wall) {

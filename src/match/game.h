@@ -5,13 +5,14 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "arena/arena.h"
-#include "battle/battle.h"
+#include "rules/battle.h"
 #include "core/frame_driver.h"
 #include "core/interval_timer.h"
 #include "core/scene_objects.h"
@@ -38,6 +39,17 @@ struct Hud {
 // The interval timers by their place in the description.
 enum class TimerId { MenuPoll = 0, Respawn = 1, MatchEnd = 2, WinnerShown = 3 };
 
+// The game's calls out to its program, each optional: the sound output
+// follows the scene within each frame; the recorder is told of each frame's
+// start with its deltaTime, and of each timer tick's start and end (the end
+// even when the tick's handler fails).
+struct GameHooks {
+  std::function<void()> sound_update;
+  std::function<void(double delta_time)> frame_start;
+  std::function<void(TimerId)> tick_start;
+  std::function<void(TimerId)> tick_end;
+};
+
 class Game {
  public:
   // A match lasts this many seconds of frame time on the clock.
@@ -50,27 +62,60 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
+  // ---- What the programs, the runner and the network code do to a game.
+  // They change it only through these operations. ----
+
+  // Pictures that are files are read from this data folder (before Start).
+  void UseDataFolder(const std::filesystem::path& root);
   // Fills the ship slots and builds the asteroid field.
   void Start();
   // The window's closing request (the menu's "Exit"): the menu shows and the
   // program ends.
   void Close();
   bool Closed() const { return closed_; }
+  // The size of the window the game is drawn in; the menu centres in it.
+  void SetWindowSize(int width, int height);
 
-  FrameDriver& Frames() { return *frames_; }
-  const FrameDriver& Frames() const { return *frames_; }
-  IntervalTimer& Timer(TimerId id) { return *timers_[static_cast<size_t>(id)]; }
-  const IntervalTimer& Timer(TimerId id) const { return *timers_[static_cast<size_t>(id)]; }
-  IntervalTimer* FindTimer(std::string_view name);
+  // A frame at this wall-clock time, or one with the given deltaTime (cut to
+  // the longest frame); nothing while the frame driver is off.
+  void RunFrameAt(double wall) { frames_->FrameAt(wall); }
+  void RunFrame(double delta_time) { frames_->FrameWithDelta(delta_time); }
+  bool FramesRunning() const { return frames_->Enabled(); }
   // Fires every interval timer due at `wall`, in the order of the timers,
   // until the game is closed.
   void FireDueTimers(double wall);
   // Wall time of the earliest pending timer tick.
   double NextTimerDue() const;
+  // Fires the timer of this name now, due or not; false when there is none.
+  bool FireTimer(std::string_view name);
+
+  // Fires this timer now, due or not.
+  void FireTimer(TimerId id) { Timer(id).Fire(*services.messages); }
+  // What the game tells its program as it runs; the program fills it in.
+  GameHooks& Hooks() { return hooks_; }
+
+  // Set-up commands of the runner's scripts: they put the match into a given
+  // state for a test.
+  void SetKills(int pilot1, int pilot2) { battle.kills = {pilot1, pilot2}; }
+  void SetMatchClock(float seconds) { match_clock = seconds; }
+  void SetMenuVisible(bool visible) { menu->visible = visible; }
+  void SelectMenuEntry(int entry) { menu->selected = entry; }
+  // Holds the arena still until the menu poll switches frames on again.
+  void StopFrames() { frames_->SetEnabled(false, services.clock->Now()); }
+  Ship& ShipToSetUp(int slot) { return battle.ship(slot); }
+  // Ship `slot` built at the position with the type (its model must load).
+  void CreateShip(int slot, Vector4 position, int32_t type) {
+    battle.ship(slot).Create(battle, position, type, slot);
+  }
 
   // Ship n made anew at its random place with a random type: ship 1 at
   // x = 6 + r(11), z = 44; every other at x = 6 - r(11), z = 44 + r(22).
   void PlaceShipAnew(int n);
+
+  // ---- The state, for those who read it (drawing, sound, the state dump
+  // and hash). Only the game writes it. ----
+  const FrameDriver& Frames() const { return *frames_; }
+  const IntervalTimer& Timer(TimerId id) const { return *timers_[static_cast<size_t>(id)]; }
 
   const Services services;
   const Build build;
@@ -90,6 +135,7 @@ class Game {
   std::function<void(std::string_view step, int index)> trace_frame;
 
  private:
+  IntervalTimer& Timer(TimerId id) { return *timers_[static_cast<size_t>(id)]; }
   void BindTimers();
   // One frame's work on the scene's objects, in order, then the frame
   // handler (frame.cpp).
@@ -107,6 +153,7 @@ class Game {
 
   std::unique_ptr<FrameDriver> frames_;
   std::array<std::unique_ptr<IntervalTimer>, 4> timers_;
+  GameHooks hooks_;
   bool closed_ = false;
   bool carry_out_was_held_ = false;  // at the previous menu poll
 };

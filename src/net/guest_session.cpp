@@ -2,7 +2,7 @@
 
 #include "net/handshake.h"
 #include "net/state_hash.h"
-#include "sim/replay.h"
+#include "replay/replay.h"
 
 namespace zv::net {
 

@@ -13,8 +13,8 @@
 
 #include "match/game.h"
 #include "net/net_link.h"
-#include "sim/line_sink.h"
-#include "sim/script_player.h"
+#include "replay/line_sink.h"
+#include "replay/script_player.h"
 
 namespace zv::net {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "battle/battle.h"
+#include "rules/battle.h"
 #include "core/services.h"
 
 namespace zv::net {

@@ -15,7 +15,7 @@
 
 #include "match/game.h"
 #include "net/net_link.h"
-#include "sim/line_sink.h"
+#include "replay/line_sink.h"
 
 namespace zv::net {
 

@@ -7,9 +7,9 @@
 #include "net/guest_session.h"
 #include "net/handshake.h"
 #include "net/host_session.h"
-#include "sim/recorder.h"
-#include "sim/replay.h"
-#include "sim/sim_runner.h"
+#include "replay/recorder.h"
+#include "replay/replay.h"
+#include "sim/runner.h"
 
 namespace zv::net {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle.h"
+#include "rules/battle.h"
 #include "core/mesh.h"
-#include "sim/sim_script.h"
+#include "replay/script.h"
 
 namespace zv::net {
 

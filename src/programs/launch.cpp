@@ -6,13 +6,13 @@
 #include <memory>
 #include <regex>
 
-#include "platform/command_line.h"
+#include "programs/command_line.h"
 #include "net/net_link.h"
 #include "programs/network_game.h"
 #include "programs/recordings.h"
 #include "programs/replay_viewer.h"
-#include "sim/background_writer.h"
-#include "sim/replay.h"
+#include "replay/background_writer.h"
+#include "replay/replay.h"
 
 namespace zv {
 namespace {

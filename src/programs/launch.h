@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/data_folder.h"
-#include "platform/settings.h"
+#include "assets/data_folder.h"
+#include "settings/settings.h"
 #include "programs/program.h"
 
 namespace zv {

@@ -4,7 +4,7 @@
 
 #include "net/guest_session.h"
 #include "net/handshake.h"
-#include "sim/script_player.h"
+#include "replay/script_player.h"
 
 namespace zv {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/embedded_assets.h"
-#include "sim/replay.h"
+#include "replay/replay.h"
 #include "sim/state_dump.h"
 
 namespace zv {
@@ -39,11 +39,9 @@ Program::Program(const ProgramOptions& options)
   }
   const AssetLookup assets = EmbeddedAssetLookup();
   game_ = std::make_unique<Game>(services, options.build, assets, options.about_url);
-  Arena& arena = *game_->arena;
   // Pictures that are files live in the data folder too.
-  for (auto& library : arena.libraries)
-    if (!options.data_root.empty() && !library->texture_folder.empty())
-      library->texture_folder = (options.data_root / library->texture_folder).string();
+  game_->UseDataFolder(options.data_root);
+  const Arena& arena = *game_->arena;
 
   WindowOptions window;
   window.title = title_ = game_->caption;
@@ -56,16 +54,13 @@ Program::Program(const ProgramOptions& options)
   window_ = std::make_unique<SdlWindow>(window);
   messages_.SetParent(window_->Handle());
   window_->Size(view_width_, view_height_);
-  if (live_) {
-    game_->client_width = view_width_;
-    game_->client_height = view_height_;
-  }
+  if (live_) game_->SetWindowSize(view_width_, view_height_);
   renderer_ = std::make_unique<Renderer>(arena, assets);
   viewer_camera_ = &arena.Get<CameraNode>(arena.viewer.camera);
 
   sound_->Load(*arena.sounds);
   sound_->SetListener(game_->listener);
-  game_->Frames().update_sound = [this] { sound_->Update(); };
+  game_->Hooks().sound_update = [this] { sound_->Update(); };
 
   try {
     game_->Start();
@@ -75,7 +70,6 @@ Program::Program(const ProgramOptions& options)
   if (recorder_)
     recorder_->Begin(*game_, sim::ProgramOf(options.build), options.recording_made, game_->client_width,
                      game_->client_height);
-  credits_ = std::make_unique<CreditsWindow>();
   frame_rate_ = std::make_unique<FrameRateReadout>(arena.caption_format, clock_.Now());
 }
 
@@ -87,8 +81,7 @@ void Program::HandleWindowEvent(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     window_->Size(view_width_, view_height_);
     if (!live_ || (view_width_ == game_->client_width && view_height_ == game_->client_height)) return;
-    game_->client_width = view_width_;
-    game_->client_height = view_height_;
+    game_->SetWindowSize(view_width_, view_height_);
     if (recorder_) recorder_->WindowSized(view_width_, view_height_);
   } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     const SDL_Keysym& key = e.key.keysym;
@@ -152,7 +145,7 @@ void Program::HandleEvents() {
 }
 
 bool Program::Turn(bool wait) {
-  if (wait && !game_->Frames().Enabled()) {
+  if (wait && !game_->FramesRunning()) {
     // Nothing runs until an event comes or the next timer is due, waiting a
     // second at most (a timer long overdue after a stall is a large negative
     // time, never converted out of the range of an int).
@@ -165,7 +158,7 @@ bool Program::Turn(bool wait) {
   if (game_->Closed()) return false;
   game_->FireDueTimers(clock_.Now());
   if (game_->Closed()) return false;
-  game_->Frames().FrameAt(clock_.Now());
+  game_->RunFrameAt(clock_.Now());
   // The frame's line goes out now, not with the next frame (a network guest
   // sees it sooner).
   if (recorder_) recorder_->FrameDone();

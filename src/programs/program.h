@@ -10,20 +10,19 @@
 #include <string>
 
 #include "match/game.h"
-#include "platform/al_sound.h"
-#include "platform/assimp_mesh_loader.h"
-#include "platform/credits_window.h"
-#include "platform/data_folder.h"
-#include "platform/frame_rate.h"
-#include "platform/gl_renderer.h"
-#include "platform/quit_signals.h"
-#include "platform/sdl_keyboard.h"
-#include "platform/sdl_services.h"
-#include "platform/sdl_window.h"
-#include "platform/settings.h"
-#include "sim/background_writer.h"
-#include "sim/recorder.h"
-#include "sim/sim_services.h"
+#include "audio/openal_sound.h"
+#include "assets/assimp_mesh_loader.h"
+#include "assets/data_folder.h"
+#include "programs/frame_rate.h"
+#include "render/renderer.h"
+#include "system/quit_signals.h"
+#include "system/keyboard.h"
+#include "system/clock_and_messages.h"
+#include "system/window.h"
+#include "settings/settings.h"
+#include "replay/background_writer.h"
+#include "replay/recorder.h"
+#include "replay/headless_services.h"
 
 namespace zv {
 
@@ -62,7 +61,7 @@ class Program {
  public:
   // Start-up in order: the main window's arena, its window and renderer,
   // Game::Start (a failure goes to the standard error box and start-up goes
-  // on), the hidden credits window. Throws NoDisplayError without a display.
+  // on). Throws NoDisplayError without a display.
   explicit Program(const ProgramOptions& options);
   ~Program();
   Program(const Program&) = delete;
@@ -135,7 +134,6 @@ class Program {
   std::unique_ptr<Game> game_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
-  std::unique_ptr<CreditsWindow> credits_;
   const CameraNode* viewer_camera_ = nullptr;
   std::unique_ptr<FrameRateReadout> frame_rate_;
   std::string title_;  // the caption with the frame rate

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "programs/launch.h"
-#include "sim/replay.h"
-#include "sim/script_player.h"
+#include "replay/replay.h"
+#include "replay/script_player.h"
 
 namespace zv {
 namespace {

@@ -31,7 +31,7 @@ void WriteShip(JsonWriter& j, int slot, const Ship& s) {
   j.Key("destroyed").Bool(s.wrecked);
   j.Key("AI_Active").Bool(s.bot_active);
   j.Key("pos").Vec(s.model->AbsolutePosition());
-  j.Key("nose").Vec(s.model->AbsoluteLeft());
+  j.Key("nose").Vec(s.NoseDirection());
   j.Key("V").Vec(s.velocity);
   j.Key("a_roll").Single(s.turn_rate);
   j.Key("a_move").Single(s.thrust_step);
@@ -56,8 +56,8 @@ void WriteShip(JsonWriter& j, int slot, const Ship& s) {
 
 void WritePool(JsonWriter& j, const ShotPool& pool) {
   j.Open('[');
-  for (int i = 0; i < 100; ++i) {
-    const Shot& b = pool.slots[static_cast<size_t>(i)];
+  for (size_t i = 0; i < ShotPool::kSize; ++i) {
+    const Shot& b = pool.slots[i];
     if (!b.sprite) continue;
     j.Open('{');
     j.Key("slot").Int(i);
@@ -158,7 +158,7 @@ std::string DumpState(const DumpSources& src, bool with_asteroids) {
   j.Key("soundGate").Double(b.contact_sound_gate.left);
 
   j.Key("ships").Open('[');
-  for (int n = 1; n <= 32; ++n)
+  for (int n = 1; n <= kShipSlots; ++n)
     if (b.ship(n).model) WriteShip(j, n, b.ship(n));
   j.Close(']');
   j.Key("shots");

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "sim/sim_services.h"
+#include "replay/headless_services.h"
 
 namespace zv {
 class Game;

@@ -1,24 +1,23 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a source under SRC includes a project header against the
-# direction of the layers: core and arena at the bottom, then the game's
-# rules, then the match, then the platform adapters, the runner and, on
-# top, the programs. The platform library knows nothing of the game.
-set(rules_folders countdown ships shots asteroids battle)
-set(allowed_core core)
-set(allowed_arena core arena)
-foreach(f IN LISTS rules_folders)
-  set(allowed_${f} core ${rules_folders})
-endforeach()
-set(allowed_match core arena ${rules_folders} match)
-set(allowed_platform core arena platform)
-set(allowed_sim core arena ${rules_folders} match platform sim)
-# Network play builds on the runner's recorder and script player.
-set(allowed_net core arena ${rules_folders} match sim net)
-# The runner's program (not its library) hosts and joins network games.
-set(allowed_sim_main ${allowed_sim} net)
-# The programs record their runs and play recordings back with the runner's
-# recorder, script player and state dump.
-set(allowed_programs core arena ${rules_folders} match platform sim net programs)
+# Fails when a source under SRC includes a project header of a folder that
+# its own folder may not use. Every folder is one library; each may use only
+# the folders listed for it, so every include runs down the layers and no
+# two libraries include each other.
+set(layers_core core)
+set(layers_arena core arena)
+set(layers_rules core rules)
+set(layers_match core arena rules match)
+set(layers_replay ${layers_match} replay)
+set(layers_sim ${layers_replay} sim)
+set(layers_net ${layers_sim} net)
+# The platform's libraries: they know the engine, and the arena where they
+# draw it, but not the game's rules.
+set(layers_settings core settings)
+set(layers_assets core assets)
+set(layers_render core arena assets render)
+set(layers_system core assets render settings system)
+set(layers_audio core audio)
+set(layers_programs ${layers_net} settings assets render system audio programs)
 
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)
 set(problems "")
@@ -26,20 +25,16 @@ foreach(folder IN LISTS folders)
   if(NOT IS_DIRECTORY ${SRC}/${folder})
     continue()
   endif()
-  if(NOT DEFINED allowed_${folder})
+  if(NOT DEFINED layers_${folder})
     string(APPEND problems "\n  src/${folder}: a folder the layer rules do not know")
     continue()
   endif()
   file(GLOB_RECURSE sources ${SRC}/${folder}/*.h ${SRC}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^#include \"[a-z_]+/")
-    set(allowed ${allowed_${folder}})
-    if(source STREQUAL "${SRC}/sim/main.cpp")
-      set(allowed ${allowed_sim_main})
-    endif()
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" target "${line}")
-      if(NOT target IN_LIST allowed)
+      if(NOT target IN_LIST layers_${folder})
         file(RELATIVE_PATH where ${SRC} ${source})
         string(APPEND problems "\n  src/${where}: ${line}")
       endif()

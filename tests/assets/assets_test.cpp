@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/embedded_assets.h"
-#include "platform/assimp_mesh_loader.h"
+#include "assets/assimp_mesh_loader.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

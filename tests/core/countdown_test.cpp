@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "countdown/countdown.h"
+#include "rules/countdown.h"
 
 namespace zv {
 namespace {

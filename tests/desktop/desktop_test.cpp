@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/data_folder.h"
-#include "platform/settings.h"
+#include "assets/data_folder.h"
+#include "settings/settings.h"
 
 namespace zv {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/scene_objects.h"
-#include "platform/assimp_mesh_loader.h"
+#include "assets/assimp_mesh_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/zorvane-fuzz-" + std::to_string(getpid()) + ".3ds";

@@ -4,7 +4,7 @@
 #include <exception>
 #include <span>
 
-#include "platform/picture.h"
+#include "assets/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A small largest side keeps every input quick; headers that claim more

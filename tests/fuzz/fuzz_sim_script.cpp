@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sim/sim_script.h"
+#include "replay/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "match/game.h"
-#include "platform/assimp_mesh_loader.h"
-#include "sim/sim_services.h"
+#include "assets/assimp_mesh_loader.h"
+#include "replay/headless_services.h"
 
 namespace zv {
 namespace {
@@ -40,13 +40,13 @@ TEST(FrameOrder, OneFrameRunsTopToBottom) {
     game.trace_frame = [&](std::string_view step, int index) {
       order.push_back(std::string(step) + " " + std::to_string(index));
     };
-    game.Frames().FrameWithDelta(0.02);
+    game.RunFrame(0.02);
     EXPECT_EQ(order, ExpectedOrder(c.ships));
     EXPECT_TRUE(messages.errors.empty());
 
     // A frame of no time runs only the frame handler.
     order.clear();
-    game.Frames().FrameWithDelta(0);
+    game.RunFrame(0);
     EXPECT_EQ(order, std::vector<std::string>{"frame handler 0"});
   }
 }

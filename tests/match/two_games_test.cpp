@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/assimp_mesh_loader.h"
-#include "sim/sim_runner.h"
+#include "assets/assimp_mesh_loader.h"
+#include "sim/runner.h"
 
 namespace zv {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "net/guest_session.h"
 #include "net/host_session.h"
-#include "platform/assimp_mesh_loader.h"
-#include "sim/recorder.h"
-#include "sim/sim_runner.h"
+#include "assets/assimp_mesh_loader.h"
+#include "replay/recorder.h"
+#include "sim/runner.h"
 #include "sim/state_dump.h"
 
 namespace zv::net {

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/assimp_mesh_loader.h"
-#include "platform/data_file.h"
-#include "platform/texture_cache.h"
+#include "assets/assimp_mesh_loader.h"
+#include "assets/data_file.h"
+#include "render/texture_cache.h"
 
 namespace zv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "arena/arena.h"
 #include "core/wav.h"
-#include "platform/window_icon.h"
+#include "system/window_icon.h"
 
 namespace zv {
 namespace {

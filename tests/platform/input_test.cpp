@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/pilot_keys.h"
-#include "platform/sdl_keyboard.h"
+#include "system/keyboard.h"
 
 namespace zv {
 namespace {

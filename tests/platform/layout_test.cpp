@@ -4,10 +4,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/camera_view.h"
-#include "platform/font_atlas.h"
-#include "platform/frame_rate.h"
-#include "platform/hud_layout.h"
+#include "core/camera_view.h"
+#include "render/font_atlas.h"
+#include "programs/frame_rate.h"
+#include "render/hud_layout.h"
 
 namespace zv {
 namespace {

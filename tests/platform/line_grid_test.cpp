@@ -1,4 +1,4 @@
-#include "platform/line_grid.h"
+#include "render/line_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "platform/frame_capture.h"
+#include "render/frame_capture.h"
 
 namespace zv {
 

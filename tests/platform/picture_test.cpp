@@ -1,4 +1,4 @@
-#include "platform/picture.h"
+#include "assets/picture.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "picture_difference.h"
-#include "platform/frame_capture.h"
-#include "platform/picture.h"
+#include "render/frame_capture.h"
+#include "assets/picture.h"
 #include "programs/program.h"
 
 namespace zv {
@@ -41,9 +41,9 @@ constexpr double kShareAbove = 0.0005;
 // every sixth frame and the respawn every 180th, as their intervals say.
 void RunSeconds(Game& game, int seconds) {
   for (int frame = 1; frame <= seconds * 60; ++frame) {
-    if (frame % 6 == 0) game.Timer(TimerId::MenuPoll).Fire(*game.services.messages);
-    if (frame % 180 == 0) game.Timer(TimerId::Respawn).Fire(*game.services.messages);
-    game.Frames().FrameWithDelta(1.0 / 60);
+    if (frame % 6 == 0) game.FireTimer(TimerId::MenuPoll);
+    if (frame % 180 == 0) game.FireTimer(TimerId::Respawn);
+    game.RunFrame(1.0 / 60);
   }
 }
 
@@ -56,8 +56,8 @@ const Scene kScenes[] = {
     {"start-screen", [](Game& game) { RunSeconds(game, 1); }},
     {"fight",
      [](Game& game) {
-       game.menu->visible = false;
-       game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
+       game.SetMenuVisible(false);
+       game.ShipToSetUp(1).bot_active = game.ShipToSetUp(2).bot_active = true;
        RunSeconds(game, 6);
      }},
     {"zoomed-out", [](Game& game) { game.battle.scene.camera->SetPosition(20, 150, 70); }},

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "picture_difference.h"
-#include "platform/camera_view.h"
-#include "platform/frame_capture.h"
-#include "platform/gl_debug.h"
+#include "core/camera_view.h"
+#include "render/frame_capture.h"
+#include "render/gl_debug.h"
 #include "programs/program.h"
 
 namespace zv {
@@ -33,7 +33,7 @@ Program& Running() {
     // Past the first menu poll, which pauses the arena under the menu before
     // any frame has moved it: every run starts from the same arena.
     Game& game = p->GetGame();
-    game.Timer(TimerId::MenuPoll).Fire(*game.services.messages);
+    game.FireTimer(TimerId::MenuPoll);
     return p;
   }();
   return *program;
@@ -257,8 +257,8 @@ TEST(RenderTest, HudSpriteWithoutWidthOrHeightDrawsNothing) {
 // Last: a fight with both projectile pools busy raises no GL error.
 TEST(RenderTest, FightDrawsWithoutGlErrors) {
   Game& game = Running().GetGame();
-  game.menu->visible = false;
-  game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
+  game.SetMenuVisible(false);
+  game.ShipToSetUp(1).bot_active = game.ShipToSetUp(2).bot_active = true;
   const Uint64 end = SDL_GetTicks64() + 2500;
   while (SDL_GetTicks64() < end) Running().Turn(false);
   EXPECT_GT(Running().FramesDrawn(), 20);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "match/game.h"
-#include "platform/al_sound.h"
-#include "platform/assimp_mesh_loader.h"
+#include "audio/openal_sound.h"
+#include "assets/assimp_mesh_loader.h"
 #include "wave_output.h"
 
 namespace zv {
@@ -77,9 +77,9 @@ TEST(SoundTest, PilotsShotIsHeard) {
     game.Start();
     sound->Load(*game.arena->sounds);
     sound->SetListener(game.listener);
-    game.menu->visible = false;
+    game.SetMenuVisible(false);
     // Frames until the held fire key has fired a shot.
-    for (int i = 0; i < 50 && sound->Playing() == 0; ++i) game.Frames().FrameWithDelta(0.02);
+    for (int i = 0; i < 50 && sound->Playing() == 0; ++i) game.RunFrame(0.02);
     ASSERT_GT(sound->Playing(), 0);
     Play(*sound, 0.6);
     sound.reset();  // closes the device, finishing the file
@@ -132,14 +132,14 @@ TEST(SoundTest, AFourMinuteBotFightNeverClips) {
     game.Start();
     sound->Load(*game.arena->sounds);
     sound->SetListener(game.listener);
-    game.Frames().update_sound = [&] { sound->Update(); };
-    game.menu->visible = false;
-    for (int n = 1; n <= 5; ++n) game.battle.ship(n).bot_active = true;
+    game.Hooks().sound_update = [&] { sound->Update(); };
+    game.SetMenuVisible(false);
+    for (int n = 1; n <= 5; ++n) game.ShipToSetUp(n).bot_active = true;
     const Uint64 start = SDL_GetTicks64();
     for (int frame = 1; frame <= kFrames; ++frame) {
       clock.now = double(frame) / kFramesPerSecond;
       game.FireDueTimers(clock.now);
-      game.Frames().FrameAt(clock.now);
+      game.RunFrameAt(clock.now);
       frames_heard += sound->Playing() > 0;
       const Uint64 due = start + Uint64(frame) * 1000 / kFramesPerSecond;
       if (const Uint64 now = SDL_GetTicks64(); now < due) SDL_Delay(Uint32(due - now));

@@ -1,4 +1,4 @@
-#include "platform/stacked_planes.h"
+#include "render/stacked_planes.h"
 
 #include <gtest/gtest.h>
 

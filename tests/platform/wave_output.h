@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/wav.h"
-#include "platform/al_sound.h"
+#include "audio/openal_sound.h"
 
 namespace zv {
 

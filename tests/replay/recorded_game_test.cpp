@@ -14,10 +14,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/assimp_mesh_loader.h"
-#include "sim/background_writer.h"
-#include "sim/recorder.h"
-#include "sim/sim_runner.h"
+#include "assets/assimp_mesh_loader.h"
+#include "replay/background_writer.h"
+#include "replay/recorder.h"
+#include "sim/runner.h"
 #include "sim/state_dump.h"
 
 namespace zv {
@@ -98,12 +98,11 @@ TEST(RecordedGame, ReplaysToTheSameState) {
         for (; next < std::size(kPlay) && kPlay[next].at <= clock.wall; ++next)
           keyboard.Apply(kPlay[next].key, kPlay[next].change);
         if (clock.wall > 6.5 && game.client_width != 800) {
-          game.client_width = 800;
-          game.client_height = 600;
+          game.SetWindowSize(800, 600);
           recorder.WindowSized(800, 600);
         }
         game.FireDueTimers(clock.wall);
-        if (!game.Closed()) game.Frames().FrameAt(clock.wall);
+        if (!game.Closed()) game.RunFrameAt(clock.wall);
       }
       ASSERT_TRUE(game.Closed()) << "the session did not reach Exit";
       // The menu's next and choose keys were only tapped between two polls:

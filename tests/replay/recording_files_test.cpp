@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "programs/recordings.h"
-#include "sim/background_writer.h"
+#include "replay/background_writer.h"
 
 namespace zv {
 namespace {

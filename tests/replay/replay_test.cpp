@@ -3,13 +3,13 @@
 // or no recording at all is refused, and a damaged line, a command that
 // programs never record or a last line cut short stops the replay there,
 // after everything before it was played.
-#include "sim/replay.h"
+#include "replay/replay.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/assimp_mesh_loader.h"
+#include "assets/assimp_mesh_loader.h"
 
 namespace zv {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/frame_capture.h"
+#include "render/frame_capture.h"
 #include "programs/program.h"
 
 namespace {
@@ -31,7 +31,7 @@ void ContactSheet(zv::Program& program) {
   zv::Game& game = program.GetGame();
   for (const char* name : {"HUD1", "Hud2", "GLGameMenu1", "WinText", "DCMain"})
     game.arena->FindNode(name)->visible = false;
-  game.Frames().SetEnabled(false, 0);
+  game.StopFrames();
   for (int type = 1; type <= 5; ++type) {
     game.battle.ship(type).Create(game.battle, zv::MakePoint(static_cast<float>(type - 3) * 2.8f, 0, 0), type, type);
     game.battle.ship(type).model->Roll(180);
@@ -68,13 +68,13 @@ int main(int argc, char** argv) {
 
   // Bots fly both pilots' ships.
   zv::Game& game = program.GetGame();
-  game.menu->visible = false;
-  game.battle.ship(1).bot_active = game.battle.ship(2).bot_active = true;
+  game.SetMenuVisible(false);
+  game.ShipToSetUp(1).bot_active = game.ShipToSetUp(2).bot_active = true;
   RunFor(program, 5);
   Save(program, out + "/fight.png");
 
-  game.battle.kills = {3, 1};
-  game.Timer(zv::TimerId::MatchEnd).Fire(*game.services.messages);
+  game.SetKills(3, 1);
+  game.FireTimer(zv::TimerId::MatchEnd);
   program.Turn(false);
   Save(program, out + "/winner.png");
 

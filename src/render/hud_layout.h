@@ -1,0 +1,38 @@
+// Where the HUD objects and the game menu land, in window pixels from the
+// top-left corner (y down).
+#pragma once
+
+#include <vector>
+
+#include "core/scene_objects.h"
+#include "render/font_atlas.h"
+
+namespace zv {
+
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;  // top-left corner and size
+};
+
+// The scale the HUD is drawn at in a window of this size: 1 where the HUD's
+// whole extent (pilot 2's bars reach x = 955 at the largest shield) fits,
+// smaller in smaller windows so that nothing is cut off.
+float HudScale(int width, int height);
+
+// A HUD sprite's rectangle, centred on its position.
+PixelRect HudSpriteRect(const HudSprite& s);
+
+// The box a one-line HUD text fills: it starts at the position's x; layout
+// bottom rests the line on the position's y, layout top hangs it from
+// there, centre centres it; the node's scale enlarges it about the position.
+PixelRect HudTextRect(const HudText& t, const FontAtlas& font);
+
+struct MenuLayout {
+  PixelRect box, title;
+  std::vector<PixelRect> entries;
+};
+
+// The menu box centred on the menu's position: the title picture, a gap of
+// the spacing, then the entries one below the other, each centred.
+void LayoutMenu(const GameMenu& menu, const FontAtlas& font, MenuLayout& out);
+
+}  // namespace zv

@@ -1,0 +1,72 @@
+// The HUD pass: sprites, texts and the game menu in window pixels, drawn
+// over the 3D scene without depth test, in scene order. Quads go into one
+// vertex buffer per frame; neighbours with the same texture and blending
+// share a draw call.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "core/scene_objects.h"
+#include "render/font_atlas.h"
+#include "render/gl_program.h"
+#include "render/hud_layout.h"
+#include "render/texture_cache.h"
+
+namespace zv {
+
+class HudRenderer {
+ public:
+  HudRenderer(TextureCache& textures, const BitmapFont& font);
+  ~HudRenderer();
+  HudRenderer(const HudRenderer&) = delete;
+  HudRenderer& operator=(const HudRenderer&) = delete;
+
+  const FontAtlas& Font() const { return font_; }
+
+  void Clear();
+  // HUD sprites and texts are drawn at this scale about the window's top-left
+  // corner (the menu, centred by the game, is not).
+  void SetScale(float scale) { scale_ = scale; }
+  void Add(const HudSprite& sprite);
+  void Add(const HudText& text);
+  void Add(const GameMenu& menu);
+  void Draw(int width, int height);
+  int DrawCalls() const { return draw_calls_; }
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    Colour colour;
+  };
+  struct Batch {
+    GLuint texture;
+    int mode;
+    Blending blending;
+    Colour env;
+    GLint first;
+    GLsizei count;
+  };
+  struct UV {
+    float u0, v0, u1, v1;  // left, top, right, bottom
+  };
+  void Quad(const PixelRect& r, const UV& uv, const Colour& colour, GLuint texture, int mode, Blending blending,
+            const Colour& env);
+  void MaterialQuad(const PixelRect& r, const UV& uv, const MaterialRef& ref);
+  void Text(const std::string& text, float x, float y, float sx, float sy, const Colour& colour);
+
+  TextureCache& textures_;
+  FontAtlas font_;
+  GLuint font_texture_ = 0;
+  GlProgram program_;
+  GLuint vao_ = 0, buffer_ = 0;
+  size_t capacity_ = 0;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  MenuLayout menu_layout_;
+  int draw_calls_ = 0;
+  float scale_ = 1;
+};
+
+}  // namespace zv

@@ -1,0 +1,55 @@
+// A recording played back at its own pace, on the recording's wall clock:
+// each timer tick at the wall time written before it, each frame its
+// deltaTime after the previous frame (and never before the line ahead of
+// it). A line that cannot be read, or that a program never records, stops
+// the replay there; what came before it has been played.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "rules/battle.h"
+#include "replay/script_player.h"
+#include "replay/script.h"
+
+namespace zv::sim {
+
+class Replay {
+ public:
+  // Reads up to the recording's first command; throws ScriptError naming
+  // the line when the text is not a recording made by `build`'s program.
+  Replay(std::string text, Build build);
+  Replay(const Replay&) = delete;
+  Replay& operator=(const Replay&) = delete;
+
+  // Plays every line due at or before `wall` (seconds on the recording's
+  // wall clock).
+  void PlayUntil(double wall, ScriptPlayer& player);
+  // Nothing is left to play: the end of the recording, or a stop.
+  bool Over() const { return over_; }
+  // Why the replay stopped before the end of the recording ("line N:
+  // ..."); empty while it plays and after a complete replay.
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  // The next line to play, read when needed; false when there is none.
+  bool Ahead();
+  double Due(const Command& c) const;
+
+  const std::string text_;
+  ScriptReader reader_;
+  std::optional<Command> next_;
+  double now_ = 0;         // wall time of the line played last
+  double last_frame_ = 0;  // wall time of the frame played last
+  bool over_ = false;
+  std::string problem_;
+};
+
+// A command that programs write into recordings (the only ones a replay
+// or a network guest plays).
+bool IsRecordedCommand(Op op);
+
+// The program that makes recordings of a build.
+const char* ProgramOf(Build build);
+
+}  // namespace zv::sim

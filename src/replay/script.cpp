@@ -1,0 +1,253 @@
+#include "replay/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <utility>
+
+#include "core/text_lines.h"
+
+namespace zv::sim {
+namespace {
+
+constexpr std::pair<std::string_view, Key> kKeyNames[] = {
+    {"W", Key::W},         {"A", Key::A},           {"S", Key::S},         {"D", Key::D},
+    {"U", Key::U},         {"Up", Key::Up},         {"Down", Key::Down},   {"Left", Key::Left},
+    {"Right", Key::Right}, {"Return", Key::Return}, {"KP_3", Key::KP_3},   {"Escape", Key::Escape},
+    {"F1", Key::F1},       {"F2", Key::F2},         {"F5", Key::F5},
+    // The menu's own keys, which a recording names where a pad or another
+    // binding stood for them.
+    {"MenuNext", Key::MenuNext}, {"MenuPrevious", Key::MenuPrevious}, {"MenuChoose", Key::MenuChoose},
+};
+// Every key has a name: recordings write each key the game can read.
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+
+// Limits of one `run`, so that no command runs for hours.
+constexpr double kLongestRun = 1e6;  // seconds of game time
+constexpr double kMostRunFrames = 1e8;
+
+// A word of the script as a message shows it: at most 80 characters, with
+// control bytes escaped, so a bad line can neither flood nor garble the
+// terminal.
+std::string Echo(std::string_view word) {
+  constexpr size_t kMostCharacters = 80;
+  std::string out;
+  size_t characters = 0;
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool continues_a_character = (byte & 0xC0) == 0x80;
+    if (!continues_a_character && characters++ == kMostCharacters) return out + "...";
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+class LineParser {
+ public:
+  LineParser(int line, std::vector<std::string_view> words) : line_(line), words_(std::move(words)) {}
+
+  size_t Left() const { return words_.size() - next_; }
+  std::string_view Word(const char* what) {
+    if (next_ >= words_.size()) throw ScriptError(line_, std::string("missing ") + what);
+    return words_[next_++];
+  }
+  double Number(const char* what) {
+    const std::string_view w = Word(what);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec == std::errc::result_out_of_range && end == w.data() + w.size())
+      throw ScriptError(line_, std::string("number out of range for ") + what + ": " + Echo(w));
+    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
+      throw ScriptError(line_, std::string("not a number for ") + what + ": " + Echo(w));
+    return v;
+  }
+  int Whole(const char* what, int lo, int hi) {
+    const double v = Number(what);
+    if (v != std::floor(v) || v < lo || v > hi)
+      throw ScriptError(line_, std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
+                                   std::to_string(hi));
+    return static_cast<int>(v);
+  }
+  std::vector<Key> Keys() {
+    std::vector<Key> keys;
+    while (Left() > 0) {
+      const std::string_view w = Word("key");
+      bool found = false;
+      for (const auto& [name, key] : kKeyNames)
+        if (name == w) {
+          keys.push_back(key);
+          found = true;
+        }
+      if (!found) throw ScriptError(line_, "unknown key " + Echo(w));
+    }
+    return keys;
+  }
+  void End() const {
+    if (Left() > 0) throw ScriptError(line_, "unexpected " + Echo(words_[next_]));
+  }
+  ScriptError Fail(const std::string& what) const { return ScriptError(line_, what); }
+
+ private:
+  int line_;
+  std::vector<std::string_view> words_;
+  size_t next_ = 0;
+};
+
+Command ParseLine(int line, std::vector<std::string_view> words) {
+  LineParser p(line, std::move(words));
+  Command c;
+  c.line = line;
+  const std::string_view op = p.Word("command");
+  if (op == "frame") {
+    c.op = Op::Frame;
+    const double dt = p.Number("DT");
+    if (dt < 0) throw p.Fail("DT must not be negative");
+    c.numbers = {dt};
+    c.keys = p.Keys();
+  } else if (op == "timer") {
+    c.op = Op::Timer;
+    c.word = p.Word("timer name");
+    if (c.word != "Timer1" && c.word != "Timer2" && c.word != "Timer3" && c.word != "Timer4")
+      throw p.Fail("unknown timer " + Echo(c.word));
+    c.keys = p.Keys();
+  } else if (op == "run") {
+    c.op = Op::Run;
+    const double seconds = p.Number("SECONDS");
+    const double fps = p.Number("FPS");
+    if (seconds < 0) throw p.Fail("SECONDS must not be negative");
+    if (seconds > kLongestRun) throw p.Fail("SECONDS must be at most 1000000");
+    if (!(fps > 0) || fps > 100000) throw p.Fail("FPS must be above 0 and at most 100000");
+    if (seconds * fps > kMostRunFrames) throw p.Fail("SECONDS times FPS must be at most 100000000 frames");
+    c.numbers = {seconds, fps};
+    c.keys = p.Keys();
+  } else if (op == "layout") {
+    c.op = Op::Layout;
+    c.word = p.Word("layout");
+    if (c.word != "us" && c.word != "ru") throw p.Fail("layout is us or ru");
+    p.End();
+  } else if (op == "create") {
+    if (p.Word("ship") != "ship") throw p.Fail("expected create ship");
+    c.op = Op::CreateShip;
+    c.numbers.push_back(p.Whole("slot", 1, 32));
+    for (const char* what : {"X", "Y", "Z"}) c.numbers.push_back(p.Number(what));
+    c.numbers.push_back(p.Whole("TYPE", -1000000, 1000000));
+    p.End();
+  } else if (op == "set") {
+    const std::string_view what = p.Word("what to set");
+    if (what == "ship") {
+      c.op = Op::SetShip;
+      c.numbers.push_back(p.Whole("slot", 1, 32));
+      c.word = p.Word("field");
+      int count = 1;
+      if (c.word == "pos" || c.word == "V") count = 3;
+      else if (c.word != "life" && c.word != "Shield_Energy" && c.word != "Ammo_Energy" && c.word != "Fuel" &&
+               c.word != "AI_Active" && c.word != "roll")
+        throw p.Fail("unknown ship field " + Echo(c.word));
+      for (int i = 0; i < count; ++i) c.numbers.push_back(p.Number("value"));
+      if (c.word == "AI_Active" && c.numbers[1] != 0 && c.numbers[1] != 1) throw p.Fail("AI_Active is 0 or 1");
+    } else if (what == "kills") {
+      c.op = Op::SetKills;
+      c.numbers = {static_cast<double>(p.Whole("K1", -1000000000, 1000000000)),
+                   static_cast<double>(p.Whole("K2", -1000000000, 1000000000))};
+    } else if (what == "clock") {
+      c.op = Op::SetClock;
+      c.numbers = {p.Number("T")};
+    } else if (what == "wall") {
+      c.op = Op::SetWall;
+      c.numbers = {p.Number("T")};
+    } else if (what == "window") {
+      c.op = Op::SetWindow;
+      c.numbers = {static_cast<double>(p.Whole("WIDTH", 1, 65535)),
+                   static_cast<double>(p.Whole("HEIGHT", 1, 65535))};
+    } else {
+      throw p.Fail("unknown set " + Echo(what));
+    }
+    p.End();
+  } else if (op == "menu") {
+    const std::string_view what = p.Word("menu action");
+    if (what == "show") c.op = Op::MenuShow;
+    else if (what == "hide") c.op = Op::MenuHide;
+    else if (what == "select") {
+      c.op = Op::MenuSelect;
+      c.numbers = {static_cast<double>(p.Whole("entry", 0, 5))};
+    } else
+      throw p.Fail("unknown menu action " + Echo(what));
+    p.End();
+  } else if (op == "recording") {
+    c.op = Op::Recording;
+    c.word = p.Word("build");
+    if (c.word != "full" && c.word != "duel") throw p.Fail("the recorded build is full or duel");
+    p.End();
+  } else if (op == "tap") {
+    c.op = Op::Tap;
+    c.keys = p.Keys();
+    if (c.keys.empty()) throw p.Fail("tap needs a key");
+  } else if (op == "close") {
+    c.op = Op::Close;
+    p.End();
+  } else if (op == "dump") {
+    c.op = Op::Dump;
+    if (p.Left() > 0) {
+      if (p.Word("dump what") != "asteroids") throw p.Fail("dump takes nothing or asteroids");
+      c.op = Op::DumpAsteroids;
+    }
+    p.End();
+  } else {
+    throw p.Fail("unknown command " + Echo(op));
+  }
+  return c;
+}
+
+}  // namespace
+
+std::optional<Command> ScriptReader::Next() {
+  int line = 0;
+  std::string_view raw;
+  while (lines_.Next(line, raw)) {
+    if (recording_ && lines_.CutShort())
+      throw ScriptError(line, "the line is cut short: the recording is truncated");
+    const auto words = Words(raw);
+    if (words.empty() || words[0].front() == '#') continue;
+    Command c = ParseLine(line, words);
+    if (c.op == Op::Recording && !first_)
+      throw ScriptError(line, "recording must be the script's first command");
+    recording_ = recording_ || c.op == Op::Recording;
+    first_ = false;
+    return c;
+  }
+  return std::nullopt;
+}
+
+std::vector<Command> ParseScript(std::string_view text) {
+  std::vector<Command> out;
+  ScriptReader reader(text);
+  while (auto c = reader.Next()) out.push_back(std::move(*c));
+  return out;
+}
+
+std::string_view KeyName(Key key) {
+  for (const auto& [name, k] : kKeyNames)
+    if (k == key) return name;
+  return "";
+}
+
+}  // namespace zv::sim

@@ -1,0 +1,190 @@
+#include "rules/contacts.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "rules/battle.h"
+
+namespace zv {
+namespace {
+
+// A ship takes part while it has a model and its life is not below 0.
+bool TakesPart(const Ship& s) { return s.model && s.life >= 0; }
+
+template <int N>
+float WholeSpeed(Random& r) {
+  return static_cast<float>(r.Next(N));
+}
+
+constexpr SparkBurst kAsteroidImpact{"1q.jpg", {}, 0.5f, 0.4f, nullptr, WholeSpeed<5>};
+constexpr SparkBurst kShieldSparks{"2q.jpg", {}, 0.1f, 0.2f, nullptr, WholeSpeed<10>};  // owned by the ship hit
+constexpr SparkBurst kShieldFlash{"2q.jpg", {}, 0.1f, 0.6f, nullptr, WholeSpeed<9>, true};
+constexpr SparkBurst kHullSparks{"1q.jpg", {}, 0.5f, 0, [](Random& r) { return r.Next(10) / 30.0f; },
+                                 WholeSpeed<5>};
+constexpr SparkBurst kHullFlash{"1q.jpg", {}, 0.1f, 0.6f, nullptr, WholeSpeed<9>, true};
+
+// "HitDamage" + a number from the one-value range 1 to 1: the draw is made
+// all the same.
+void HitDamageSound(Battle& battle, Node& at) {
+  char name[32];
+  std::snprintf(name, sizeof name, "HitDamage%d.wav", battle.random.Next(1) + 1);
+  battle.StartSound(at, name, 8);
+}
+
+// True when one of the ship's probes (ahead, behind, centre) is within reach
+// of the point.
+bool Touches(const Ship& ship, float probe, const Vector4& point, float reach) {
+  return Distance3(ship.PointAhead(probe), point) <= reach || Distance3(ship.PointAhead(-probe), point) <= reach ||
+         Distance3(ship.model->AbsolutePosition(), point) <= reach;
+}
+
+// A point farther than `reach` along one axis is out of reach: the distance
+// is never shorter than one coordinate's difference, in floating point too.
+bool Beyond(const Vector4& a, const Vector4& b, float reach) {
+  return std::abs(a.x - b.x) > reach || std::abs(a.z - b.z) > reach || std::abs(a.y - b.y) > reach;
+}
+
+void ShotsAgainstAsteroid(Battle& battle, const FreeFormProxy& rock) {
+  const ContactGeometry& geometry = battle.contacts;
+  const Vector4 centre = rock.AbsolutePosition();
+  const float reach = 2 * rock.Scale().x;
+  for (size_t s = 0; s < ShotPool::kSize; ++s) {
+    Shot& shot = battle.shots.slots[s];
+    if (!geometry.Live(s) || !(shot.damage > 0)) continue;
+    const Vector4& at = geometry.ShotPosition(s);
+    if (Beyond(at, centre, reach) || !(Distance3(at, centre) <= reach)) continue;
+    shot.End();
+    EmitBurst(battle.sparks, battle.shot_scene, battle.random, kAsteroidImpact, battle.random.Next(15) + 6, at);
+    HitDamageSound(battle, *shot.sprite);
+  }
+}
+
+void LoseShieldThenLife(Ship& s) {
+  if (s.shield >= 0.1) s.shield = s.shield - 1;
+  if (s.shield < 0.1) s.life = s.life - 1;
+}
+
+// Pairs of ships in contact, lower slot first. The lower ship is tested once
+// before its pairs, the higher one for each pair.
+void ShipPairs(Battle& battle, double delta_time) {
+  int current = 0;
+  bool current_takes_part = false;
+  for (const auto& [i, h] : battle.contacts.Pairs()) {
+    Ship& a = battle.ship(i);
+    Ship& b = battle.ship(h);
+    if (i != current) {
+      current = i;
+      current_takes_part = TakesPart(a);
+    }
+    if (!current_takes_part || !TakesPart(b)) continue;
+    const Vector4 pa = a.model->AbsolutePosition();
+    const Vector4 pb = b.model->AbsolutePosition();
+    // Push apart; two ships on exactly the same spot have no direction to be
+    // pushed in and keep their velocities.
+    const Vector4 apart = pb - pa;
+    if (apart.x != 0 || apart.y != 0 || apart.z != 0) {
+      const float dt = static_cast<float>(delta_time);
+      b.velocity = Normalized3(apart) * dt;
+      a.velocity = Normalized3(pa - pb) * dt;
+    }
+    LoseShieldThenLife(b);
+    LoseShieldThenLife(a);
+    if (battle.contact_sound_gate.left == 0) {
+      battle.StartSound(*b.model, "uderzenie w metal 2.wav", 10);
+      battle.contact_sound_gate.left = 0.1;
+    }
+  }
+}
+
+// The shield takes hits alone while it is greater than life; then each hit
+// costs life damage / shield (the full damage once the shield is below
+// kWeakShield) while the shield still drops by the damage.
+constexpr long double kWeakShield = 0.001L;
+
+void Damage(Ship& ship, double damage) {
+  long double shield = ship.shield, life = ship.life;
+  if (shield > life) {
+    if (shield >= kWeakShield) shield = shield - damage;
+  } else {
+    if (shield >= kWeakShield)
+      life = life - damage / shield;
+    else
+      life = life - damage;
+    if (shield == 0) shield = 0.0000001f;
+    shield = shield - damage;
+  }
+  ship.shield = static_cast<float>(shield);
+  ship.life = static_cast<float>(life);
+}
+
+void ShotsAgainstShips(Battle& battle) {
+  Random& random = battle.random;
+  for (int j = 1; j <= kLastScannedSlot; ++j) {
+    Ship& ship = battle.ship(j);
+    const auto hits = battle.contacts.HitsOn(j);
+    if (hits.empty() || !TakesPart(ship)) continue;
+    for (const size_t s : hits) {
+      Shot& shot = battle.shots.slots[s];
+      if (!(shot.damage > 0)) continue;
+      if (shot.owner == ship.Name()) continue;
+      const Vector4 at = battle.contacts.ShotPosition(s);
+
+      Damage(ship, shot.damage);
+      shot.End();
+      const float shield = ship.shield, life = ship.life;
+      const Vector4 ship_pos = ship.model->AbsolutePosition();
+      SparkBurst shield_sparks = kShieldSparks;
+      shield_sparks.owner = ship.Name();
+      const int shield_spark_count = random.Next(15) + 6;
+      if (shield >= life) EmitBurst(battle.sparks, battle.shot_scene, random, shield_sparks, shield_spark_count, at);
+      if (shield >= life) EmitBurst(battle.sparks, battle.shot_scene, random, kShieldFlash, 9, ship_pos);
+      const int hull_spark_count = random.Next(15) + 6;
+      if (shield < life) EmitBurst(battle.sparks, battle.shot_scene, random, kHullSparks, hull_spark_count, at);
+      if (shield <= life) EmitBurst(battle.sparks, battle.shot_scene, random, kHullFlash, 9, ship_pos);
+      if (shield >= life) {
+        char name[24];
+        std::snprintf(name, sizeof name, "Hit%d.wav", random.Next(3) + 1);
+        battle.StartSound(*ship.model, name, 8);
+      }
+      if (shield < life) HitDamageSound(battle, *ship.model);
+    }
+  }
+}
+
+}  // namespace
+
+void ContactGeometry::RefreshFor(const Battle& battle) {
+  if (battle.frame == frame_) return;
+  frame_ = battle.frame;
+  for (size_t s = 0; s < ShotPool::kSize; ++s) {
+    const Shot& shot = battle.shots.slots[s];
+    live_[s] = shot.damage > 0;
+    if (live_[s]) shot_pos_[s] = shot.sprite->AbsolutePosition();
+  }
+  pair_count_ = 0;
+  for (int i = 1; i <= kLastScannedSlot; ++i) {
+    hit_count_[static_cast<size_t>(i)] = 0;
+    const Ship& a = battle.ship(i);
+    if (!a.model) continue;
+    const Vector4 pa = a.model->AbsolutePosition();
+    for (int h = i + 1; h <= kLastScannedSlot; ++h) {
+      const Ship& b = battle.ship(h);
+      if (!b.model) continue;
+      const Vector4 pb = b.model->AbsolutePosition();
+      if (!Beyond(pa, pb, 2) && Touches(a, 0.8f, pb, 1)) pairs_[pair_count_++] = {i, h};
+    }
+    for (size_t s = 0; s < ShotPool::kSize; ++s) {
+      if (!live_[s] || Beyond(pa, shot_pos_[s], 2)) continue;
+      if (Touches(a, 0.5f, shot_pos_[s], 1)) hits_[static_cast<size_t>(i)][hit_count_[static_cast<size_t>(i)]++] = s;
+    }
+  }
+}
+
+void RunContactPasses(Battle& battle, const FreeFormProxy& rock, double delta_time) {
+  battle.contacts.RefreshFor(battle);
+  ShotsAgainstAsteroid(battle, rock);
+  ShipPairs(battle, delta_time);
+  ShotsAgainstShips(battle);
+}
+
+}  // namespace zv

@@ -1,0 +1,54 @@
+// The three contact passes that close every asteroid's frame update: shots
+// against this asteroid, ship against ship, and shots against ships. Passes
+// 2 and 3 do not depend on the asteroid and run in full in every asteroid's
+// call, so their effects add up over the calls of a frame.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <utility>
+
+#include "core/vector.h"
+#include "rules/ship.h"
+#include "rules/shot.h"
+
+namespace zv {
+
+struct Battle;
+class FreeFormProxy;
+
+// Nothing moves while the asteroids run their updates (ships move in their
+// own updates afterwards, shots when the pools are moved), so the geometry of
+// the contact passes is worked out once per frame, at the first asteroid's
+// call. Each call then only visits what touches, in the same order as a full
+// scan, with the same values, so the results are the same to the bit.
+class ContactGeometry {
+ public:
+  void RefreshFor(const Battle& battle);
+
+  bool Live(size_t shot) const { return live_[shot]; }
+  const Vector4& ShotPosition(size_t shot) const { return shot_pos_[shot]; }
+  // Ships in touch, lower slot first.
+  std::span<const std::pair<int, int>> Pairs() const { return {pairs_.data(), pair_count_}; }
+  // Live shots within reach of the ship, by slot.
+  std::span<const size_t> HitsOn(int ship) const {
+    return {hits_[static_cast<size_t>(ship)].data(), hit_count_[static_cast<size_t>(ship)]};
+  }
+
+ private:
+  long frame_ = -1;
+  static constexpr size_t kShots = ShotPool::kSize;
+  static constexpr size_t kScanned = kLastScannedSlot;
+
+  std::array<bool, kShots> live_{};
+  std::array<Vector4, kShots> shot_pos_{};
+  std::array<std::pair<int, int>, kScanned * (kScanned - 1) / 2> pairs_{};
+  size_t pair_count_ = 0;
+  std::array<std::array<size_t, kShots>, kScanned + 1> hits_{};  // by slot; index 0 unused
+  std::array<size_t, kScanned + 1> hit_count_{};
+};
+
+void RunContactPasses(Battle& battle, const FreeFormProxy& rock, double delta_time);
+
+}  // namespace zv

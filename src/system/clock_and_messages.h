@@ -1,0 +1,42 @@
+// The clock and the message boxes on SDL.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "core/services.h"
+#include "system/quit_signals.h"
+
+namespace zv {
+
+// Seconds from the high-resolution performance counter, counted from the
+// clock's creation.
+class SdlClock : public Clock {
+ public:
+  double Now() const override;
+  void Sleep(double seconds) override;
+
+ private:
+  Uint64 start_ = SDL_GetPerformanceCounter();
+  double frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+};
+
+// Modal error boxes with the error icon and the buttons OK and Cancel
+// (either only closes the box), and the desktop's web-page opener. Each box's
+// text, and the failure behind a handler's box, also goes to standard error
+// before the box shows; once a signal asked the program to end, no box
+// shows any more.
+class SdlMessages : public Messages {
+ public:
+  explicit SdlMessages(const QuitSignals& quit) : quit_(quit) {}
+  void SetParent(SDL_Window* window) { parent_ = window; }
+  void ShowHandlerError(const std::string& text, const std::string& cause) override;
+  void ShowStandardError(const std::string& text) override;
+  void OpenUrl(const std::string& url) override;
+
+ private:
+  void Show(const std::string& text);
+  const QuitSignals& quit_;
+  SDL_Window* parent_ = nullptr;
+};
+
+}  // namespace zv
