@@ -25,6 +25,10 @@ struct Command {
   std::string word;             // timer name, layout, ship field, recorded build
 };
 
+// The largest time in seconds a script may name, and the furthest its wall
+// clock may go: there even the fastest `run`'s frame step still moves it.
+inline constexpr double kMostSeconds = 1e9;
+
 class ScriptError : public std::runtime_error {
  public:
   ScriptError(int line, const std::string& what) : std::runtime_error("line " + std::to_string(line) + ": " + what) {}

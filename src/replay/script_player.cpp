@@ -23,6 +23,9 @@ void ScriptPlayer::Execute(const Command& c) {
       game_.FireTimer(c.word);
       break;
     case Op::Run:
+      // Beyond this a frame step could be lost in the clock's rounding.
+      if (clock_.wall + c.numbers[0] > kMostSeconds)
+        throw ScriptError(c.line, "the wall clock must not pass 1000000000 seconds");
       keyboard_.Hold(c.keys);
       Run(c.numbers[0], c.numbers[1]);
       break;
