@@ -47,8 +47,8 @@ TEST_F(DataFolderTest, PlacesAreTriedInOrder) {
       {true, true, true, true, true, "option"},
       {false, true, true, true, true, "environment"},
       {false, false, true, true, true, "working"},
-      {false, false, false, true, true, "bin"},
-      {false, false, false, false, true, "share/zorvane"},
+      {false, false, false, true, true, "games"},
+      {false, false, false, false, true, "share/games/zorvane"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.winner);
@@ -57,8 +57,8 @@ TEST_F(DataFolderTest, PlacesAreTriedInOrder) {
     places.option = Folder("option", c.option).string();
     places.environment = Folder("environment", c.environment).string();
     places.working = Folder("working", c.working);
-    places.program = Folder("bin", c.program);
-    Folder("share/zorvane", c.installed);
+    places.program = Folder("games", c.program);
+    Folder("share/games/zorvane", c.installed);
     const DataSearch found = FindDataFolder(places);
     ASSERT_TRUE(found.found);
     EXPECT_EQ(fs::relative(*found.found, root_).string(), c.winner);
@@ -69,12 +69,12 @@ TEST_F(DataFolderTest, AMissingDataFolderNamesEveryPlaceTried) {
   DataPlaces places;
   places.option = Folder("given", false).string();
   places.working = Folder("here", false);
-  places.program = Folder("bin", false);
+  places.program = Folder("games", false);
   const DataSearch search = FindDataFolder(places);
   EXPECT_FALSE(search.found);
   const std::string text = search.Failure();
-  for (const char* where : {"--data", "given", "the working folder", "here", "the program's folder", "bin",
-                            "the installed data folder", "share/zorvane"})
+  for (const char* where : {"--data", "given", "the working folder", "here", "the program's folder", "games",
+                            "the installed data folder", "share/games/zorvane"})
     EXPECT_NE(text.find(where), std::string::npos) << where << " missing from: " << text;
 }
 
