@@ -68,6 +68,7 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
                                                 news = text;
                                               });
     options.recording = host.get();
+    options.stream_recording = true;
     options.keys_through = [&host](Keyboard& local) -> Keyboard& { return host->KeysThrough(local); };
     std::fprintf(stderr, "zorvane: hosting a network game on port %u\n", unsigned{*request.host});
   }

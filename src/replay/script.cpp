@@ -172,6 +172,10 @@ Command ParseLine(int line, std::string_view text) {
     if (seconds * fps > kMostRunFrames) throw p.Fail("SECONDS times FPS must be at most 100000000 frames");
     c.numbers = {seconds, fps};
     c.keys = p.Keys();
+  } else if (op == "ticks") {
+    c.op = Op::Ticks;
+    c.numbers = {static_cast<double>(p.Whole("N", 1, static_cast<int>(kMostRunFrames)))};
+    c.keys = p.Keys();
   } else if (op == "layout") {
     c.op = Op::Layout;
     c.word = p.Word("layout");

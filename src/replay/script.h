@@ -14,7 +14,7 @@ namespace zv::sim {
 
 enum class Op {
   Frame, Timer, Run, Layout, CreateShip, SetShip, SetKills, SetClock, MenuShow, MenuHide, MenuSelect, Dump,
-  DumpAsteroids, Recording, SetWall, SetWindow, Close, Tap
+  DumpAsteroids, Recording, SetWall, SetWindow, Close, Tap, Ticks
 };
 
 struct Command {
