@@ -31,7 +31,8 @@ DataSearch FindDataFolder(const DataPlaces& places) {
   consider("the working folder", places.working);
   consider("the program's folder", places.program);
   if (!places.program.empty())
-    consider("the installed data folder", (places.program / ".." / "share" / "zorvane").lexically_normal());
+    consider("the installed data folder",
+             (places.program / ".." / "share" / "games" / "zorvane").lexically_normal());
   return search;
 }
 

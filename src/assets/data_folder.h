@@ -1,8 +1,8 @@
 // Finds the game's data folder: the folder that holds "3dModels" (and the
 // about page). Places are tried in this order: the --data option, the
 // ZORVANE_DATA environment variable, the working folder, the program's own
-// folder, and the installed data folder beside it (<prefix>/share/zorvane
-// for a program in <prefix>/bin).
+// folder, and the installed data folder beside it (<prefix>/share/games/zorvane
+// for a program in <prefix>/games).
 #pragma once
 
 #include <filesystem>

@@ -20,8 +20,10 @@ bool IntervalTimer::FireIfDue(double wall, Messages& messages) {
   if (!enabled_ || now < NextDue()) return false;
   // Skip to the latest tick at or before now: one firing, however many
   // ticks were missed.
-  long k = static_cast<long>(std::floor((now - start_) / interval_));
-  while (start_ + static_cast<double>(k + 1) * interval_ <= now) ++k;
+  // The count stays a double: no wall time converts it out of range. The
+  // division may round down across one tick, never more.
+  double k = std::floor((now - start_) / interval_);
+  if (start_ + (k + 1) * interval_ <= now) k += 1;
   ticks_ = k;
   Fire(messages);
   return true;

@@ -24,7 +24,7 @@ class IntervalTimer {
   // Switching on starts the interval afresh from `wall`.
   void SetEnabled(bool on, double wall);
   // Wall time of the next tick (meaningless while switched off).
-  double NextDue() const { return start_ + static_cast<double>(ticks_ + 1) * interval_; }
+  double NextDue() const { return start_ + (ticks_ + 1) * interval_; }
 
   // Fires once if a tick is due at `wall`; a failure of the handler goes to
   // the standard error box and the timer keeps running.
@@ -52,7 +52,7 @@ class IntervalTimer {
   double interval_;
   bool enabled_ = true;
   double start_ = 0;
-  long ticks_ = 0;
+  double ticks_ = 0;  // whole ticks since start_
 };
 
 }  // namespace zv

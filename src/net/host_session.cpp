@@ -12,8 +12,10 @@ class HostSession::GuestKeys : public Keyboard {
   bool IsDown(Key key) const override {
     return playing_ && IsPilotTwoKey(key) ? PilotTwoKeyHeld(key, bits_) : local_.IsDown(key);
   }
-  // The menu stays the host's: its poll reads only the host's keyboard.
-  bool IsDownForPoll(Key key) const override { return local_.IsDownForPoll(key); }
+  // The menu's keys stay the host's; pilot 2's keys are the guest's.
+  bool IsDownForPoll(Key key) const override {
+    return playing_ && IsPilotTwoKey(key) ? PilotTwoKeyHeld(key, bits_) : local_.IsDownForPoll(key);
+  }
   void PollDone() override { local_.PollDone(); }
 
  private:

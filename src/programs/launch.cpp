@@ -1,6 +1,10 @@
 #include "programs/launch.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -64,6 +68,7 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
                                                 news = text;
                                               });
     options.recording = host.get();
+    options.stream_recording = true;
     options.keys_through = [&host](Keyboard& local) -> Keyboard& { return host->KeysThrough(local); };
     std::fprintf(stderr, "zorvane: hosting a network game on port %u\n", unsigned{*request.host});
   }
@@ -123,7 +128,15 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
   app.add_option(
          "--replay", out.replay,
          "Watch a recording (Space pauses, the Right arrow held plays four times as fast, Escape leaves)")
-      ->check(CLI::ExistingFile);
+      ->check(CLI::Validator(
+          [](std::string& path) -> std::string {
+            // Named with the reason (a loop of links is not a missing file);
+            // what the file holds is checked as it is read.
+            struct stat info {};
+            if (::stat(path.c_str(), &info) != 0) return "cannot read " + path + ": " + std::strerror(errno);
+            return {};
+          },
+          "FILE"));
   auto* host = app.add_option("--host", out.host,
                               "Host a network game on PORT (default " + std::to_string(net::kDefaultPort) +
                                   "): a guest who joins flies pilot 2")

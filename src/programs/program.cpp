@@ -21,8 +21,8 @@ Program::Program(const ProgramOptions& options)
   sound_ = std::make_unique<AlSound>(32);
   sound_->SetMasterGain(muted_ ? 0 : volume_);
   Services services;
-  services.clock = live_ ? &clock_ : options.clock;
-  services.keyboard = live_ ? &keyboard_ : options.keyboard;
+  services.clock = live_ ? &game_clock_ : options.clock;
+  services.keyboard = live_ ? &tick_keys_ : options.keyboard;
   services.sound = sound_.get();
   services.meshes = &meshes_;
   services.messages = &messages_;
@@ -32,10 +32,10 @@ Program::Program(const ProgramOptions& options)
     services.sound = &kept_sounds_;
     services.messages = &kept_messages_;
   }
+  tick_source_ = options.keys_through ? &options.keys_through(keyboard_) : &keyboard_;
   if (live_ && options.recording) {
-    Keyboard& keys = options.keys_through ? options.keys_through(keyboard_) : keyboard_;
-    recorder_ = std::make_unique<sim::Recorder>(keys, clock_, *options.recording);
-    services.keyboard = recorder_.get();
+    recorder_ = std::make_unique<sim::Recorder>(tick_keys_, game_clock_, *options.recording);
+    stream_ticks_ = options.stream_recording;
   }
   const AssetLookup assets = EmbeddedAssetLookup();
   game_ = std::make_unique<Game>(services, options.build, assets, options.about_url);
@@ -67,10 +67,18 @@ Program::Program(const ProgramOptions& options)
   } catch (const std::exception& e) {
     services.messages->ShowStandardError(e.what());
   }
+  if (live_) ticker_ = std::make_unique<sim::ScriptPlayer>(*game_, tick_keys_, game_clock_, *services.messages);
   if (recorder_)
-    recorder_->Begin(*game_, sim::ProgramOf(options.build), options.recording_made, game_->client_width,
-                     game_->client_height);
+    recorder_->BeginTicks(options.build, sim::ProgramOf(options.build), options.recording_made,
+                          game_->client_width, game_->client_height);
   frame_rate_ = std::make_unique<FrameRateReadout>(arena.caption_format, clock_.Now());
+  StartTickClock();
+}
+
+void Program::StartTickClock() {
+  tick_origin_ = clock_.Now();
+  tick_slots_ = 0;
+  event_clock_offset_ = tick_origin_ - static_cast<double>(SDL_GetTicks64()) / 1000;
 }
 
 Program::~Program() = default;
@@ -136,33 +144,75 @@ void Program::SetTitleNote(const std::string& note) {
 }
 
 void Program::HandleEvents() {
+  QueueEvents();
+  HandleEventsBefore(INFINITY);
+}
+
+void Program::QueueEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e);
-  if (quit_signals_.Requested()) {
+  while (SDL_PollEvent(&e)) {
+    // SDL stamps events in milliseconds of its own tick count.
+    events_.push_back({e, static_cast<double>(e.common.timestamp) / 1000 + event_clock_offset_});
+  }
+  if (quit_signals_.Requested() && !game_->Closed()) {
     if (recorder_) recorder_->CloseRequested();
     game_->Close();
   }
 }
 
-bool Program::Turn(bool wait) {
-  if (wait && !game_->FramesRunning()) {
-    // Nothing runs until an event comes or the next timer is due, waiting a
-    // second at most (a timer long overdue after a stall is a large negative
-    // time, never converted out of the range of an int).
-    const double until = game_->NextTimerDue() - clock_.Now();
-    const double ms = std::isfinite(until) ? std::clamp(std::ceil(until * 1000), 0.0, 1000.0) : 1000;
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+void Program::HandleEventsBefore(double time) {
+  size_t handled = 0;
+  while (handled < events_.size() && events_[handled].time < time) HandleEvent(events_[handled++].event);
+  events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(handled));
+}
+
+void Program::RunTick() {
+  sim::Recorder::KeySet held{};
+  std::vector<Key> keys;
+  // A key held now, or pressed and let go again since the tick before:
+  // a tap shorter than a tick still reaches the game, in its tick.
+  for (size_t k = 0; k < held.size(); ++k) {
+    held[k] = tick_source_->IsDownForPoll(static_cast<Key>(k));
+    if (held[k]) keys.push_back(static_cast<Key>(k));
   }
-  HandleEvents();
-  // After the close request nothing more runs, as in the runner.
-  if (game_->Closed()) return false;
-  game_->FireDueTimers(clock_.Now());
-  if (game_->Closed()) return false;
-  game_->RunFrameAt(clock_.Now());
-  // The frame's line goes out now, not with the next frame (a network guest
-  // sees it sooner).
-  if (recorder_) recorder_->FrameDone();
-  if (game_->Closed()) return false;
+  tick_source_->PollDone();
+  tick_keys_.HoldForTicks(keys);
+  if (recorder_) recorder_->Tick(held);
+  ticker_->RunTicks(1);
+}
+
+bool Program::Turn(bool wait) {
+  const double slot = 1.0 / sim::ScriptPlayer::kTicksPerSecond;
+  if (wait && !game_->FramesRunning()) {
+    // Nothing moves until an event comes or the next tick slot begins.
+    const double until = tick_origin_ + static_cast<double>(tick_slots_ + 1) * slot - clock_.Now();
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(std::ceil(until * 1000), 0.0, 1000.0)));
+  }
+  QueueEvents();
+  const double now = clock_.Now();
+  const double passed = std::floor((now - tick_origin_) / slot);
+  long due = passed > static_cast<double>(tick_slots_ + kMostTicksPerTurn)
+                 ? tick_slots_ + kMostTicksPerTurn
+                 : static_cast<long>(passed);
+  if (due == tick_slots_ + kMostTicksPerTurn) {
+    // Drawing fell behind (or the process stood still): the game catches up
+    // this much and then slows down rather than run ever longer batches.
+    tick_origin_ = std::max(tick_origin_, now - static_cast<double>(due) * slot);
+  }
+  while (tick_slots_ < due) {
+    ++tick_slots_;
+    HandleEventsBefore(tick_origin_ + static_cast<double>(tick_slots_) * slot);
+    // After the close request nothing more runs, as in the runner.
+    if (game_->Closed()) return false;
+    // A pause after Escape moved the game's clock past the ticks it covers:
+    // their slots pass without a tick.
+    if (ticker_->NextTickEnd() <= static_cast<double>(tick_slots_) * slot + IntervalTimer::kSameInstant)
+      RunTick();
+    if (game_->Closed()) return false;
+  }
+  // The turn's ticks go out now, not when the keys change (a network guest
+  // sees them sooner).
+  if (recorder_ && stream_ticks_) recorder_->FlushTicks();
   Draw();
   Present();
   return true;
@@ -174,6 +224,8 @@ void Program::Run() {
 
 void Program::Loop(const std::function<bool()>& turn) {
   window_->Show();
+  // The game's time starts with the loop; what start-up took is not owed.
+  if (tick_slots_ == 0) StartTickClock();
   double next_turn = clock_.Now();
   while (turn() && !quit_signals_.Requested()) {
     if (max_fps_ <= 0) continue;

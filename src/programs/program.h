@@ -23,6 +23,7 @@
 #include "replay/background_writer.h"
 #include "replay/recorder.h"
 #include "replay/headless_services.h"
+#include "replay/script_player.h"
 
 namespace zv {
 
@@ -47,6 +48,8 @@ struct ProgramOptions {
   // Stands between the keyboard and the recorder when set (a network host
   // gives pilot 2's keys to its guest there); returns what the game reads.
   std::function<Keyboard&(Keyboard& local)> keys_through;
+  // The recording's lines go out at the end of every turn (a network host).
+  bool stream_recording = false;
   std::string recording_made;
   // Keep every sound started and error box shown for the state at the end.
   bool keep_events = false;
@@ -73,11 +76,14 @@ class Program {
   // Shows the window and repeats `turn` until it returns false or SIGTERM or
   // SIGINT asks the program to end, at most max_fps times a second.
   void Loop(const std::function<bool()>& turn);
-  // One turn of the loop: every pending event, the due timers, a frame if
-  // the frame driver is on, and a drawing. While the driver is off and
-  // `wait` is set, first sleeps until an event comes or a timer is due.
-  // False once the window has closed, by the game or by SIGTERM or SIGINT.
+  // One turn of the loop: the ticks of the fixed clock that the real clock
+  // has made due since the last turn (at most kMostTicksPerTurn; beyond
+  // that the game slows down), each after the events that happened before
+  // its end, then a drawing. While frames are off and `wait` is set, first
+  // sleeps until an event comes or the next tick is due. False once the
+  // window has closed, by the game or by SIGTERM or SIGINT.
   bool Turn(bool wait);
+  static constexpr long kMostTicksPerTurn = 15;
   // The window's own events: its size, and the switch between fullscreen
   // and windowed (F11, Alt+Enter), and the mute key.
   void HandleWindowEvent(const SDL_Event& e);
@@ -110,6 +116,13 @@ class Program {
 
  private:
   void HandleEvent(const SDL_Event& e);
+  // Takes every pending event into the queue, each with its time on clock_.
+  void QueueEvents();
+  // Handles the queued events that happened before `time`, in order.
+  void HandleEventsBefore(double time);
+  // One tick of the fixed clock with the keys held now, recorded.
+  void RunTick();
+  void StartTickClock();
   void ToggleFullscreen();
   void ToggleMute();
   // Writes the settings after a toggle changed them; `what` names the change.
@@ -131,6 +144,21 @@ class Program {
   sim::SoundRecorder kept_sounds_;
   sim::MessageRecorder kept_messages_;
   std::unique_ptr<sim::Recorder> recorder_;
+  bool stream_ticks_ = false;  // each turn's ticks go out at its end
+  // The fixed clock: the game's own wall clock and keys, which the ticks
+  // move and set; the local keys, or what stands between them and the game.
+  sim::VirtualClock game_clock_;
+  sim::SimKeyboard tick_keys_;
+  Keyboard* tick_source_ = nullptr;
+  std::unique_ptr<sim::ScriptPlayer> ticker_;
+  double tick_origin_ = 0;  // on clock_: when tick slot 0 began
+  long tick_slots_ = 0;     // slots of 1/60 s passed on the real clock
+  double event_clock_offset_ = 0;  // clock_ minus SDL's event timestamps
+  struct QueuedEvent {
+    SDL_Event event;
+    double time;
+  };
+  std::vector<QueuedEvent> events_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Renderer> renderer_;

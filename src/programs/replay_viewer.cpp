@@ -1,10 +1,9 @@
 #include "programs/replay_viewer.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
+#include "assets/data_file.h"
 #include "programs/launch.h"
 #include "replay/replay.h"
 #include "replay/script_player.h"
@@ -13,6 +12,8 @@ namespace zv {
 namespace {
 
 constexpr double kFastForward = 4;
+// The largest recording the viewer reads.
+constexpr size_t kLargestRecording = 64 * kMiB;
 
 class ReplayViewer {
  public:
@@ -72,17 +73,15 @@ class ReplayViewer {
 }  // namespace
 
 int WatchReplay(ProgramOptions options, const std::string& file, const std::string& dump_path) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "zorvane: cannot read %s\n", file.c_str());
-    return 2;
-  }
   std::unique_ptr<sim::Replay> replay;
   try {
-    replay =
-        std::make_unique<sim::Replay>(std::string(std::istreambuf_iterator<char>(in), {}), options.build);
+    const std::vector<unsigned char> bytes = ReadDataFile(file, kLargestRecording);
+    replay = std::make_unique<sim::Replay>(std::string(bytes.begin(), bytes.end()), options.build);
   } catch (const sim::ScriptError& e) {
     std::fprintf(stderr, "zorvane: %s: %s\n", file.c_str(), e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zorvane: %s\n", e.what());
     return 2;
   }
   sim::SimKeyboard keyboard;

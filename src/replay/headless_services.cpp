@@ -26,7 +26,25 @@ bool StandsFor(Key key, const std::vector<Key>& pressed) {
 }  // namespace
 
 void SimKeyboard::Hold(const std::vector<Key>& keys) {
+  ticking_ = false;
   for (size_t k = 0; k < held_.size(); ++k) held_[k] = StandsFor(static_cast<Key>(k), keys);
+}
+
+void SimKeyboard::HoldForTicks(const std::vector<Key>& keys) {
+  KeySet now{};
+  for (const Key key : keys) now[Index(key)] = true;
+  for (size_t k = 0; k < held_.size(); ++k)
+    if (now[k] && !held_[k]) tapped_[k] = true;
+  held_ = now;
+  ticking_ = true;
+}
+
+bool SimKeyboard::IsDown(Key key) const {
+  const bool down = held_[Index(key)];
+  // A press a frame has read held has counted: the poll does not count it
+  // again once it is let go.
+  if (down && ticking_) tapped_[Index(key)] = false;
+  return down;
 }
 
 void SimKeyboard::Tap(const std::vector<Key>& keys) {

@@ -19,11 +19,18 @@ namespace zv::sim {
 // forward key its previous key, either fire key or Return its choose key.
 // A key tapped (pressed and let go again) since the previous menu poll
 // counts as held at the next poll, once; frames never see it.
+//
+// The fixed clock's ticks hold their keys as the programs' keyboard gives
+// them: exactly the keys named, none standing for another; a key that was
+// not held in the tick before went down, and the next menu poll sees it
+// once even if it was let go before the poll, unless a frame read it held
+// first.
 class SimKeyboard : public Keyboard {
  public:
   void Hold(const std::vector<Key>& keys);
   void Tap(const std::vector<Key>& keys);
-  bool IsDown(Key key) const override { return held_[Index(key)]; }
+  void HoldForTicks(const std::vector<Key>& keys);
+  bool IsDown(Key key) const override;
   bool IsDownForPoll(Key key) const override { return held_[Index(key)] || tapped_[Index(key)]; }
   void PollDone() override { tapped_.fill(false); }
 
@@ -32,7 +39,8 @@ class SimKeyboard : public Keyboard {
   static size_t Index(Key key) { return static_cast<size_t>(key); }
 
   KeySet held_{};
-  KeySet tapped_{};
+  mutable KeySet tapped_{};
+  bool ticking_ = false;  // the keys come from ticks
 };
 
 class VirtualClock : public Clock {

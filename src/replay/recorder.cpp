@@ -45,13 +45,35 @@ class Line {
 
 }  // namespace
 
-void Recorder::Begin(Game& game, std::string_view program, std::string_view when, int width, int height) {
-  const bool duel = game.build == Build::Duel;
+void Recorder::WriteHeader(Build build, std::string_view program, std::string_view when, int width, int height) {
+  const bool duel = build == Build::Duel;
   std::string header = "# Zorvane recording: " + std::string(program) + " " + std::string(ProgramVersion()) +
                        ", " + (duel ? "duel" : "full") + " build, " + std::string(when) + "\n";
   header += duel ? "# args: --duel\nrecording duel\n" : "# args:\nrecording full\n";
   out_.Append(header);
   WindowSized(width, height);
+}
+
+void Recorder::BeginTicks(Build build, std::string_view program, std::string_view when, int width, int height) {
+  WriteHeader(build, program, when, width, height);
+  out_.Flush();
+}
+
+void Recorder::Tick(const KeySet& held) {
+  // A line holds at most a million ticks (about 4.6 hours).
+  if (run_ticks_ > 0 && (held != run_keys_ || run_ticks_ >= 1000000)) FlushTicks();
+  run_keys_ = held;
+  ++run_ticks_;
+}
+
+void Recorder::FlushTicks() {
+  if (run_ticks_ == 0) return;
+  Line().Text("ticks ").Whole(static_cast<int>(run_ticks_)).Keys(run_keys_).To(out_);
+  run_ticks_ = 0;
+}
+
+void Recorder::Begin(Game& game, std::string_view program, std::string_view when, int width, int height) {
+  WriteHeader(game.build, program, when, width, height);
 
   GameHooks& hooks = game.Hooks();
   hooks.frame_start = [this](double delta_time) { Frame(delta_time); };
@@ -65,16 +87,19 @@ void Recorder::Begin(Game& game, std::string_view program, std::string_view when
 
 void Recorder::WindowSized(int width, int height) {
   EndFrame();
+  FlushTicks();
   Line().Text("set window ").Whole(width).Text(" ").Whole(height).To(out_);
 }
 
 void Recorder::CloseRequested() {
   EndFrame();
+  FlushTicks();
   Line().Text("close").To(out_);
 }
 
 void Recorder::End(double wall) {
   EndFrame();
+  FlushTicks();
   Line().Text("set wall ").Number(wall).To(out_);
   Line().Text("dump").To(out_);
   out_.Flush();
@@ -82,6 +107,7 @@ void Recorder::End(double wall) {
 
 void Recorder::Dump(bool with_asteroids) {
   EndFrame();
+  FlushTicks();
   Line().Text("set wall ").Number(clock_.Now()).To(out_);
   Line().Text(with_asteroids ? "dump asteroids" : "dump").To(out_);
   out_.Flush();

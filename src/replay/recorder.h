@@ -30,6 +30,17 @@ class Recorder : public Keyboard {
   // timer tick of the game is written down. The game must have this
   // recorder as its keyboard.
   void Begin(Game& game, std::string_view program, std::string_view when, int width, int height);
+
+  // A recording in ticks of the fixed clock (the programs): the header and
+  // the window's size, then one `ticks N KEYS` line for every run of ticks
+  // that held the same keys. The recorder is not the game's keyboard then.
+  using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
+  void BeginTicks(Build build, std::string_view program, std::string_view when, int width, int height);
+  // One tick ran holding these keys.
+  void Tick(const KeySet& held);
+  // Writes the run of ticks so far now rather than when the keys change (a
+  // network host sends it on at once).
+  void FlushTicks();
   void WindowSized(int width, int height);
   void CloseRequested();
   // The program's end at this wall time: the last lines, a dump to compare.
@@ -47,7 +58,7 @@ class Recorder : public Keyboard {
   void PollDone() override { keyboard_.PollDone(); }
 
  private:
-  using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
+  void WriteHeader(Build build, std::string_view program, std::string_view when, int width, int height);
   void Frame(double delta_time);
   void BeginTick();
   // Writes the tick's lines once its handler has run: its keys are known.
@@ -62,6 +73,8 @@ class Recorder : public Keyboard {
   double frame_time_ = 0;
   double tick_wall_ = 0;         // when the tick running began
   mutable KeySet read_keys_{};  // read held in the frame or tick running
+  KeySet run_keys_{};            // held by the run of ticks not yet written
+  long run_ticks_ = 0;
 };
 
 }  // namespace zv::sim

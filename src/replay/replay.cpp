@@ -14,6 +14,7 @@ bool IsRecordedCommand(Op op) {
     case Op::Timer:
     case Op::SetWall:
     case Op::SetWindow:
+    case Op::Ticks:
     case Op::Close:
     case Op::Dump:
     case Op::DumpAsteroids:
@@ -55,19 +56,29 @@ bool Replay::Ahead() {
   return false;
 }
 
-double Replay::Due(const Command& c) const {
+double Replay::Due(const Command& c, const ScriptPlayer& player) const {
   if (c.op == Op::SetWall) return c.numbers[0];
+  if (c.op == Op::Ticks) return std::max(now_, player.NextTickEnd());
   if (c.op == Op::Frame) return std::max(now_, last_frame_ + c.numbers[0]);
   return now_;
 }
 
 void Replay::PlayUntil(double wall, ScriptPlayer& player) {
   while (Ahead()) {
-    const double due = Due(*next_);
+    const double due = Due(*next_, player);
     if (due > wall) return;
     now_ = std::max(now_, due);
     if (next_->op == Op::Frame) last_frame_ = now_;
-    player.Execute(*next_);
+    if (next_->op == Op::Ticks) {
+      // A run of ticks plays one tick at a time, each at its own time.
+      if (ticks_left_ == 0) ticks_left_ = static_cast<long>(next_->numbers[0]);
+      Command one = *next_;
+      one.numbers[0] = 1;
+      player.Execute(one);
+      if (--ticks_left_ > 0) continue;
+    } else {
+      player.Execute(*next_);
+    }
     next_.reset();
   }
 }

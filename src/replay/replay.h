@@ -34,13 +34,14 @@ class Replay {
  private:
   // The next line to play, read when needed; false when there is none.
   bool Ahead();
-  double Due(const Command& c) const;
+  double Due(const Command& c, const ScriptPlayer& player) const;
 
   const std::string text_;
   ScriptReader reader_;
   std::optional<Command> next_;
   double now_ = 0;         // wall time of the line played last
   double last_frame_ = 0;  // wall time of the frame played last
+  long ticks_left_ = 0;    // of the `ticks` line playing
   bool over_ = false;
   std::string problem_;
 };

@@ -1,5 +1,7 @@
 #include "replay/script.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -27,48 +29,71 @@ static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 constexpr double kLongestRun = 1e6;  // seconds of game time
 constexpr double kMostRunFrames = 1e8;
 
+// The length of the well-formed UTF-8 character at the start of `text` that
+// a terminal shows as text (not a control); 0 for anything else.
+size_t PrintableCharacter(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead >= 0x20 && lead < 0x7F) return 1;
+  size_t length = 0;
+  unsigned least = 0;  // the smallest code a sequence of this length may carry
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, least = 0xA0;  // U+0080 to U+009F are controls
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, least = 0x10000;
+  }
+  if (length == 0 || text.size() < length) return 0;
+  unsigned code = lead & (0x7Fu >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3Fu);
+  }
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return code < least || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
 // A word of the script as a message shows it: at most 80 characters, with
-// control bytes escaped, so a bad line can neither flood nor garble the
-// terminal.
+// control bytes and bytes that are not well-formed UTF-8 escaped, so a bad
+// line can neither flood nor garble the terminal.
 std::string Echo(std::string_view word) {
   constexpr size_t kMostCharacters = 80;
   std::string out;
-  size_t characters = 0;
-  for (const char c : word) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool continues_a_character = (byte & 0xC0) == 0x80;
-    if (!continues_a_character && characters++ == kMostCharacters) return out + "...";
-    if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
+  for (size_t characters = 0; !word.empty(); ++characters) {
+    if (characters == kMostCharacters) return out + "...";
+    if (const size_t length = PrintableCharacter(word)) {
+      out += word.substr(0, length);
+      word.remove_prefix(length);
     } else {
-      out += c;
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(word.front()));
+      out += escaped;
+      word.remove_prefix(1);
     }
   }
   return out;
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> out;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    const size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) out.push_back(line.substr(start, i - start));
-  }
-  return out;
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 class LineParser {
  public:
-  LineParser(int line, std::vector<std::string_view> words) : line_(line), words_(std::move(words)) {}
+  // Words are taken from the line one at a time, so that a line costs no
+  // memory beyond its own text however many words it holds.
+  LineParser(int line, std::string_view text) : line_(line), rest_(text) {}
 
-  size_t Left() const { return words_.size() - next_; }
+  bool AtEnd() {
+    while (!rest_.empty() && IsBlank(rest_.front())) rest_.remove_prefix(1);
+    return rest_.empty();
+  }
   std::string_view Word(const char* what) {
-    if (next_ >= words_.size()) throw ScriptError(line_, std::string("missing ") + what);
-    return words_[next_++];
+    if (AtEnd()) throw ScriptError(line_, std::string("missing ") + what);
+    size_t length = 0;
+    while (length < rest_.size() && !IsBlank(rest_[length])) ++length;
+    const std::string_view word = rest_.substr(0, length);
+    rest_.remove_prefix(length);
+    return word;
   }
   double Number(const char* what) {
     const std::string_view w = Word(what);
@@ -87,40 +112,48 @@ class LineParser {
                                    std::to_string(hi));
     return static_cast<int>(v);
   }
+  // A time in seconds, within what the runner's clock holds.
+  double Seconds(const char* what, double lo) {
+    const double v = Number(what);
+    if (v < lo || v > kMostSeconds)
+      throw ScriptError(line_, std::string(what) + (lo == 0 ? " must be from 0" : " must be from -1000000000") +
+                                   " to 1000000000 seconds");
+    return v;
+  }
+  // Each key once at most: a line holds no more keys than there are.
   std::vector<Key> Keys() {
     std::vector<Key> keys;
-    while (Left() > 0) {
+    std::array<bool, static_cast<size_t>(Key::Count)> named{};
+    while (!AtEnd()) {
       const std::string_view w = Word("key");
-      bool found = false;
-      for (const auto& [name, key] : kKeyNames)
-        if (name == w) {
-          keys.push_back(key);
-          found = true;
-        }
-      if (!found) throw ScriptError(line_, "unknown key " + Echo(w));
+      const auto* found = std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
+                                       [&](const auto& entry) { return entry.first == w; });
+      if (found == std::end(kKeyNames)) throw ScriptError(line_, "unknown key " + Echo(w));
+      bool& seen = named[static_cast<size_t>(found->second)];
+      if (seen) throw ScriptError(line_, "key " + Echo(w) + " named twice");
+      seen = true;
+      keys.push_back(found->second);
     }
     return keys;
   }
-  void End() const {
-    if (Left() > 0) throw ScriptError(line_, "unexpected " + Echo(words_[next_]));
+  void End() {
+    if (!AtEnd()) throw ScriptError(line_, "unexpected " + Echo(Word("word")));
   }
   ScriptError Fail(const std::string& what) const { return ScriptError(line_, what); }
 
  private:
   int line_;
-  std::vector<std::string_view> words_;
-  size_t next_ = 0;
+  std::string_view rest_;  // the line after the words taken
 };
 
-Command ParseLine(int line, std::vector<std::string_view> words) {
-  LineParser p(line, std::move(words));
+Command ParseLine(int line, std::string_view text) {
+  LineParser p(line, text);
   Command c;
   c.line = line;
   const std::string_view op = p.Word("command");
   if (op == "frame") {
     c.op = Op::Frame;
-    const double dt = p.Number("DT");
-    if (dt < 0) throw p.Fail("DT must not be negative");
+    const double dt = p.Seconds("DT", 0);
     c.numbers = {dt};
     c.keys = p.Keys();
   } else if (op == "timer") {
@@ -138,6 +171,10 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
     if (!(fps > 0) || fps > 100000) throw p.Fail("FPS must be above 0 and at most 100000");
     if (seconds * fps > kMostRunFrames) throw p.Fail("SECONDS times FPS must be at most 100000000 frames");
     c.numbers = {seconds, fps};
+    c.keys = p.Keys();
+  } else if (op == "ticks") {
+    c.op = Op::Ticks;
+    c.numbers = {static_cast<double>(p.Whole("N", 1, static_cast<int>(kMostRunFrames)))};
     c.keys = p.Keys();
   } else if (op == "layout") {
     c.op = Op::Layout;
@@ -170,10 +207,10 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
                    static_cast<double>(p.Whole("K2", -1000000000, 1000000000))};
     } else if (what == "clock") {
       c.op = Op::SetClock;
-      c.numbers = {p.Number("T")};
+      c.numbers = {p.Seconds("T", -kMostSeconds)};
     } else if (what == "wall") {
       c.op = Op::SetWall;
-      c.numbers = {p.Number("T")};
+      c.numbers = {p.Seconds("T", -kMostSeconds)};
     } else if (what == "window") {
       c.op = Op::SetWindow;
       c.numbers = {static_cast<double>(p.Whole("WIDTH", 1, 65535)),
@@ -206,7 +243,7 @@ Command ParseLine(int line, std::vector<std::string_view> words) {
     p.End();
   } else if (op == "dump") {
     c.op = Op::Dump;
-    if (p.Left() > 0) {
+    if (!p.AtEnd()) {
       if (p.Word("dump what") != "asteroids") throw p.Fail("dump takes nothing or asteroids");
       c.op = Op::DumpAsteroids;
     }
@@ -225,9 +262,9 @@ std::optional<Command> ScriptReader::Next() {
   while (lines_.Next(line, raw)) {
     if (recording_ && lines_.CutShort())
       throw ScriptError(line, "the line is cut short: the recording is truncated");
-    const auto words = Words(raw);
-    if (words.empty() || words[0].front() == '#') continue;
-    Command c = ParseLine(line, words);
+    const size_t first = raw.find_first_not_of(" \t");
+    if (first == std::string_view::npos || raw[first] == '#') continue;
+    Command c = ParseLine(line, raw);
     if (c.op == Op::Recording && !first_)
       throw ScriptError(line, "recording must be the script's first command");
     recording_ = recording_ || c.op == Op::Recording;

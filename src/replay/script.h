@@ -14,7 +14,7 @@ namespace zv::sim {
 
 enum class Op {
   Frame, Timer, Run, Layout, CreateShip, SetShip, SetKills, SetClock, MenuShow, MenuHide, MenuSelect, Dump,
-  DumpAsteroids, Recording, SetWall, SetWindow, Close, Tap
+  DumpAsteroids, Recording, SetWall, SetWindow, Close, Tap, Ticks
 };
 
 struct Command {
@@ -24,6 +24,10 @@ struct Command {
   std::vector<double> numbers;  // the command's numbers in order
   std::string word;             // timer name, layout, ship field, recorded build
 };
+
+// The largest time in seconds a script may name, and the furthest its wall
+// clock may go: there even the fastest `run`'s frame step still moves it.
+inline constexpr double kMostSeconds = 1e9;
 
 class ScriptError : public std::runtime_error {
  public:

@@ -23,6 +23,9 @@ void ScriptPlayer::Execute(const Command& c) {
       game_.FireTimer(c.word);
       break;
     case Op::Run:
+      // Beyond this a frame step could be lost in the clock's rounding.
+      if (clock_.wall + c.numbers[0] > kMostSeconds)
+        throw ScriptError(c.line, "the wall clock must not pass 1000000000 seconds");
       keyboard_.Hold(c.keys);
       Run(c.numbers[0], c.numbers[1]);
       break;
@@ -62,6 +65,10 @@ void ScriptPlayer::Execute(const Command& c) {
       break;
     case Op::Tap:
       keyboard_.Tap(c.keys);
+      break;
+    case Op::Ticks:
+      keyboard_.HoldForTicks(c.keys);
+      RunTicks(static_cast<long>(c.numbers[0]));
       break;
     case Op::Layout:  // the same physical keys work in either layout
     case Op::Recording:
@@ -108,6 +115,50 @@ void ScriptPlayer::Run(double seconds, double fps) {
     // moved the clock past several).
     while (start + static_cast<double>(next_frame) * step <= clock_.wall) ++next_frame;
     if (after_step) after_step();
+  }
+  if (clock_.wall < end) clock_.wall = end;
+}
+
+long ScriptPlayer::NextTick() const {
+  if (!ticking_) return 1;
+  long next = tick_ + 1;
+  while (TickEnd(next) <= clock_.wall) ++next;
+  return next;
+}
+
+double ScriptPlayer::NextTickEnd() const {
+  return ticking_ ? TickEnd(NextTick()) : clock_.wall + 1.0 / kTicksPerSecond;
+}
+
+void ScriptPlayer::RunTicks(long count) {
+  for (long i = 0; i < count && !game_.Closed(); ++i) {
+    RunTick();
+    if (after_step) after_step();
+  }
+}
+
+// As `run` makes its steps: timers first when due at the same instant as
+// the frame.
+void ScriptPlayer::RunTick() {
+  if (!ticking_) {
+    ticking_ = true;
+    tick_origin_ = clock_.wall;
+  }
+  tick_ = NextTick();
+  const double end = TickEnd(tick_);
+  bool frame_done = false;
+  for (;;) {
+    if (game_.Closed()) return;
+    const double timer_due = game_.NextTimerDue();
+    const bool frame_due = game_.FramesRunning() && !frame_done;
+    const double due = std::min(timer_due, frame_due ? end : INFINITY);
+    if (due > end + IntervalTimer::kSameInstant) break;
+    if (due > clock_.wall) clock_.wall = due;
+    game_.FireDueTimers(clock_.wall);
+    if (game_.FramesRunning() && !frame_done && end <= clock_.wall) {
+      game_.RunFrameAt(clock_.wall);
+      frame_done = true;
+    }
   }
   if (clock_.wall < end) clock_.wall = end;
 }

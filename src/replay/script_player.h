@@ -24,14 +24,30 @@ class ScriptPlayer {
   // streams, checks for its guest's keys and keeps to the real clock there).
   std::function<void()> after_step;
 
+  // The fixed clock: tick k ends at the wall time origin + k / 60, where the
+  // origin is the wall time of the first tick's start. A tick advances the
+  // wall clock to its end, firing timers when due on the way, and makes a
+  // frame at its end while frames run. A pause that moved the clock on
+  // passes over the ticks it covered.
+  static constexpr double kTicksPerSecond = 60;
+  void RunTicks(long count);
+  // The wall time at which the next tick that RunTicks would run ends.
+  double NextTickEnd() const;
+
  private:
   void Run(double seconds, double fps);
+  void RunTick();
+  long NextTick() const;
+  double TickEnd(long tick) const { return tick_origin_ + static_cast<double>(tick) * (1.0 / kTicksPerSecond); }
   void SetShip(const Command& c);
 
   Game& game_;
   SimKeyboard& keyboard_;
   VirtualClock& clock_;
   Messages& messages_;
+  bool ticking_ = false;  // the fixed clock has started
+  double tick_origin_ = 0;
+  long tick_ = 0;  // the last tick run
 };
 
 }  // namespace zv::sim

@@ -1,12 +1,16 @@
 #include "settings/settings.h"
 
 #include <SDL2/SDL.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+#include <optional>
 #include <system_error>
-#include <toml++/toml.h>
+
+#include "assets/data_file.h"
+#include "settings/toml_text.h"
 
 namespace zv {
 namespace {
@@ -102,9 +106,8 @@ std::array<std::vector<std::string>*, 4> MenuCommands(MenuKeyNames& k) {
   return {&k.next, &k.previous, &k.choose, &k.toggle};
 }
 
-void ReadSettings(const toml::table& table, const std::string& file, SettingsFile& out) {
-  Reader r(table, file, out.problems);
-  Settings& s = out.settings;
+void ReadSettings(const toml::table& table, const std::string& file, Settings& s, std::vector<std::string>& problems) {
+  Reader r(table, file, problems);
   r.Mode("window.mode", s.window_mode);
   r.Whole("window.width", s.window_width, 320, 16384);
   r.Whole("window.height", s.window_height, 240, 16384);
@@ -120,6 +123,92 @@ void ReadSettings(const toml::table& table, const std::string& file, SettingsFil
   const auto menu = MenuCommands(s.menu_keys);
   for (size_t c = 0; c < menu.size(); ++c) r.Keys(std::string("keys.menu.") + kMenuCommandNames[c], *menu[c]);
   r.Key("keys.mute", s.mute_key);
+}
+
+// The largest settings file read.
+constexpr size_t kLargestSettingsFile = kMiB;
+
+// A settings file's text and its parse.
+struct ParsedFile {
+  std::string text;
+  toml::table table;
+};
+
+// Reads and parses the file; on failure a problem naming the file (and the
+// line, where there is one) and nothing.
+std::optional<ParsedFile> ParseFile(const std::string& name, std::vector<std::string>& problems) {
+  ParsedFile out;
+  try {
+    const std::vector<unsigned char> bytes = ReadDataFile(name, kLargestSettingsFile);
+    out.text.assign(bytes.begin(), bytes.end());
+  } catch (const std::exception& e) {
+    problems.push_back(e.what());
+    return std::nullopt;
+  }
+  if (const int line = TooDeepLine(out.text)) {
+    problems.push_back(name + ":" + std::to_string(line) + ": nested more than " +
+                       std::to_string(kDeepestNesting) + " levels deep (tables, dotted keys, arrays)");
+    return std::nullopt;
+  }
+  try {
+    out.table = toml::parse(out.text, name);
+  } catch (const toml::parse_error& e) {
+    problems.push_back(name + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description()));
+    return std::nullopt;
+  }
+  return out;
+}
+
+// The settings a parsed file gives, whatever its problems.
+Settings ReadBack(const toml::table& table, const std::string& name) {
+  Settings s;
+  std::vector<std::string> ignored;
+  ReadSettings(table, name, s, ignored);
+  return s;
+}
+
+std::string KeyList(const std::vector<std::string>& names) {
+  std::string out = "[";
+  for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + Quoted(names[i]);
+  return out + "]";
+}
+
+// Every setting by its path, as TOML text.
+std::vector<SettingValue> Values(Settings s) {
+  std::vector<SettingValue> out = {
+      {"window.mode", s.window_mode == WindowMode::Fullscreen ? "\"fullscreen\"" : "\"windowed\""},
+      {"window.width", std::to_string(s.window_width)},
+      {"window.height", std::to_string(s.window_height)},
+      {"display.vsync", s.vsync ? "true" : "false"},
+      {"display.max_fps", std::to_string(s.max_fps)},
+      {"sound.volume", std::to_string(s.volume)},
+      {"sound.mute", s.mute ? "true" : "false"},
+      {"keys.mute", Quoted(s.mute_key)},
+  };
+  for (int pilot = 0; pilot < 2; ++pilot) {
+    const auto commands = Commands(s.keys[static_cast<size_t>(pilot)]);
+    for (size_t c = 0; c < commands.size(); ++c)
+      out.push_back({"keys.pilot" + std::to_string(pilot + 1) + "." + kCommandNames[c], Quoted(*commands[c])});
+  }
+  const auto menu = MenuCommands(s.menu_keys);
+  for (size_t c = 0; c < menu.size(); ++c)
+    out.push_back({std::string("keys.menu.") + kMenuCommandNames[c], KeyList(*menu[c])});
+  return out;
+}
+
+// The settings that differ between two sets, with their new values.
+std::vector<SettingValue> Changes(const Settings& before, const Settings& after) {
+  const std::vector<SettingValue> old_values = Values(before);
+  std::vector<SettingValue> out;
+  for (const SettingValue& v : Values(after))
+    for (const SettingValue& old : old_values)
+      if (old.path == v.path && old.text != v.text) out.push_back(v);
+  return out;
+}
+
+bool SameTexts(const std::vector<SettingValue>& a, const std::vector<SettingValue>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const SettingValue& x, const SettingValue& y) { return x.path == y.path && x.text == y.text; });
 }
 
 }  // namespace
@@ -140,17 +229,13 @@ std::filesystem::path DefaultSettingsPath() {
 SettingsFile LoadSettings(const std::filesystem::path& path) {
   SettingsFile out;
   out.path = path;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  if (struct stat info {}; ::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
     if (const std::string error = SaveSettings(out); !error.empty()) out.problems.push_back(error);
     return out;
   }
-  try {
-    const toml::table table = toml::parse_file(path.string());
-    ReadSettings(table, path.string(), out);
-  } catch (const toml::parse_error& e) {
-    out.problems.push_back(path.string() + ":" + std::to_string(e.source().begin.line) + ": " +
-                           std::string(e.description()));
+  if (const auto table = ParseFile(path.string(), out.problems)) {
+    ReadSettings(table->table, path.string(), out.settings, out.problems);
+    out.on_disk = out.settings;
   }
   out.may_save = out.problems.empty();
   return out;
@@ -191,31 +276,42 @@ std::string SettingsText(const Settings& s) {
     << "# the highlighted entry, toggle shows and hides the menu.\n";
   MenuKeyNames menu = s.menu_keys;
   const auto menu_commands = MenuCommands(menu);
-  for (size_t c = 0; c < menu_commands.size(); ++c) {
-    t << kMenuCommandNames[c] << " = [";
-    for (size_t i = 0; i < menu_commands[c]->size(); ++i)
-      t << (i ? ", " : "") << Quoted((*menu_commands[c])[i]);
-    t << "]\n";
-  }
+  for (size_t c = 0; c < menu_commands.size(); ++c)
+    t << kMenuCommandNames[c] << " = " << KeyList(*menu_commands[c]) << "\n";
   return t.str();
 }
 
-std::string SaveSettings(const SettingsFile& file) {
-  if (!file.may_save) return file.path.string() + " has problems and is left as it is";
+std::string SaveSettings(SettingsFile& file) {
+  const std::string name = file.path.string();
+  if (!file.may_save) return name + " has problems and is left as it is";
   std::error_code ec;
   std::filesystem::create_directories(file.path.parent_path(), ec);
-  const std::filesystem::path temporary = file.path.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << SettingsText(file.settings);
-    out.flush();
-    if (!out) return "cannot write " + temporary.string();
+  std::string text;
+  if (struct stat info {}; ::stat(file.path.c_str(), &info) != 0 && errno == ENOENT) {
+    text = SettingsText(file.settings);
+  } else {
+    std::vector<std::string> problems;
+    const auto before = ParseFile(name, problems);
+    if (!before) return problems.front() + "; the file is left as it is";
+    const std::vector<SettingValue> changes = Changes(file.on_disk, file.settings);
+    if (changes.empty()) return {};
+    text = WithValues(before->text, before->table, changes);
+    // The new text must read back as the old one with the changes made.
+    std::vector<SettingValue> expected = Values(ReadBack(before->table, name));
+    for (SettingValue& v : expected)
+      for (const SettingValue& change : changes)
+        if (change.path == v.path) v.text = change.text;
+    Settings after;
+    try {
+      const toml::table written = toml::parse(text, name);
+      after = ReadBack(written, name);
+    } catch (const toml::parse_error&) {
+      return "cannot update " + name + " in place; it is left as it is";
+    }
+    if (!SameTexts(Values(after), expected)) return "cannot update " + name + " in place; it is left as it is";
   }
-  std::filesystem::rename(temporary, file.path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return "cannot write " + file.path.string();
-  }
+  if (std::string error = ReplaceFile(name, text); !error.empty()) return error;
+  file.on_disk = file.settings;
   return {};
 }
 

@@ -1,9 +1,10 @@
 // The player's settings, kept in a TOML file under the XDG config folder
 // ($XDG_CONFIG_HOME/zorvane/settings.toml, or ~/.config/zorvane/...):
 // window mode and size, vsync and frame cap, volume and mute, both pilots'
-// keys, the menu's keys and the mute key. A missing file is written with the defaults and comments; a
-// damaged one is reported (file, line, key) and left exactly as it is, with
-// the defaults standing in for whatever is bad.
+// keys, the menu's keys and the mute key. A missing file is written with the
+// defaults and comments; a damaged or unreadable one is reported (file, line,
+// key, or why it cannot be read) and left exactly as it is, with the defaults
+// standing in for whatever is bad.
 #pragma once
 
 #include <array>
@@ -46,6 +47,9 @@ struct SettingsFile {
   Settings settings;
   // What was wrong in the file, one line each ("FILE:LINE: key: what").
   std::vector<std::string> problems;
+  // The settings as the file holds them: a save writes only the values
+  // that differ from these.
+  Settings on_disk;
   // False when the file had problems: it is never overwritten then.
   bool may_save = true;
 };
@@ -60,9 +64,13 @@ SettingsFile LoadSettings(const std::filesystem::path& path);
 // The settings as a commented TOML text.
 std::string SettingsText(const Settings& settings);
 
-// Writes the settings atomically (a temporary file beside it, then a
-// rename). Refuses when the file may not be saved. Returns an empty string
-// on success, else what went wrong.
-std::string SaveSettings(const SettingsFile& file);
+// Writes the settings that changed since the file was read or last saved:
+// the player's file keeps everything else (comments, order, tables the game
+// does not know); a missing file is written whole with the defaults'
+// comments. The write is atomic (a temporary file beside the file, then a
+// rename) and goes through a symbolic link to the file it names. Refuses
+// when the file may not be saved. Returns an empty string on success, else
+// what went wrong.
+std::string SaveSettings(SettingsFile& file);
 
 }  // namespace zv

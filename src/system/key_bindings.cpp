@@ -11,20 +11,19 @@ namespace {
 // Russian layout.
 constexpr char32_t kCyrillicOnPlace[] = U"фисвуапршолдьтщзйкыегмцчня";
 
-bool PlaceHeld(SDL_Scancode place) {
-  if (place == SDL_SCANCODE_UNKNOWN) return false;
-  int count = 0;
-  const Uint8* state = SDL_GetKeyboardState(&count);
-  return place < count && state[place] != 0;
+bool PlaceHeld(SDL_Scancode place, const KeyStates& state) {
+  return place != SDL_SCANCODE_UNKNOWN && place < SDL_NUM_SCANCODES && state[place];
 }
 
 // SDL's key codes of printable keys are the characters they type in the
 // active layout (unshifted), so a letter leads to its key in that layout.
-bool TypedHeld(char32_t letter) {
-  return letter != 0 && PlaceHeld(SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(letter)));
+bool TypedHeld(char32_t letter, const KeyStates& state) {
+  return letter != 0 && PlaceHeld(SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(letter)), state);
 }
 
-bool IsHeld(const BoundKey& k) { return PlaceHeld(k.place) || TypedHeld(k.latin) || TypedHeld(k.cyrillic); }
+bool IsHeld(const BoundKey& k, const KeyStates& state) {
+  return PlaceHeld(k.place, state) || TypedHeld(k.latin, state) || TypedHeld(k.cyrillic, state);
+}
 
 bool IsPressed(const BoundKey& k, const SDL_Keysym& pressed) {
   if (k.place == SDL_SCANCODE_UNKNOWN) return false;
@@ -71,9 +70,9 @@ KeyBindings::KeyBindings(const Settings& settings) {
   mute_ = BoundKeyNamed(settings.mute_key);
 }
 
-bool KeyBindings::Held(Key key) const {
+bool KeyBindings::Held(Key key, const KeyStates& state) const {
   const auto& bound = keys_[static_cast<size_t>(key)];
-  return std::any_of(bound.begin(), bound.end(), IsHeld);
+  return std::any_of(bound.begin(), bound.end(), [&state](const BoundKey& k) { return IsHeld(k, state); });
 }
 
 void KeyBindings::MarkPressed(const SDL_Keysym& pressed, KeySet& keys) const {

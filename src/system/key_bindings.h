@@ -27,13 +27,15 @@ BoundKey BoundKeyNamed(const std::string& name);
 
 // A set of the game's keys.
 using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
+// Which of the keyboard's keys are down, by their place.
+using KeyStates = std::array<bool, SDL_NUM_SCANCODES>;
 
 class KeyBindings {
  public:
   explicit KeyBindings(const Settings& settings = Settings{});
 
-  // True while a key bound to `key` is held.
-  bool Held(Key key) const;
+  // True while a key bound to `key` is down in `state`.
+  bool Held(Key key, const KeyStates& state) const;
   // Marks the game's keys that a pressed key stands for.
   void MarkPressed(const SDL_Keysym& pressed, KeySet& keys) const;
   bool IsMuteKey(const SDL_Keysym& pressed) const;

@@ -18,8 +18,8 @@ class SdlKeyboard : public Keyboard {
   // Starts SDL's game pad support for as long as it lives.
   explicit SdlKeyboard(const KeyBindings& bindings = KeyBindings()) : bindings_(bindings) {}
 
-  // Notes the keys that a key press, button press or stick push stands
-  // for; opens and closes pads as they come and go.
+  // Notes the keys that a key press or release, button press or stick push
+  // stands for; opens and closes pads as they come and go.
   void HandleEvent(const SDL_Event& e);
   bool IsMuteKey(const SDL_Keysym& pressed) const { return bindings_.IsMuteKey(pressed); }
 
@@ -30,6 +30,9 @@ class SdlKeyboard : public Keyboard {
  private:
   KeyBindings bindings_;
   GamePads pads_;
+  // Followed from the events as they are handled, so that a key counts from
+  // its event's turn on, not from when SDL read it.
+  KeyStates down_{};
   // Read by a frame, a press has counted: reading it changes what the poll sees.
   mutable KeySet went_down_{};
 };

@@ -48,12 +48,19 @@ class XErrorsReported {
 SdlVideo::SdlVideo() {
   // SIGINT and SIGTERM are the program's own (QuitSignals), not quit events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  // Without a runtime folder (nor a socket path) no Wayland display can be
+  // reached, and the Wayland library would print a line of its own before
+  // the game's message: only the other drivers are tried then.
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (!(asked && *asked) && !(runtime && *runtime == '/') && !(wayland && *wayland == '/'))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() + ")");
   // Without a display SDL falls back to drivers that draw nowhere; the game
   // would run unseen. Only a driver the user asked for by name is taken.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw NoDisplayError("no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");

@@ -12,7 +12,7 @@ set(layers_sim ${layers_replay} sim)
 set(layers_net ${layers_sim} net)
 # The platform's libraries: they know the engine, and the arena where they
 # draw it, but not the game's rules.
-set(layers_settings core settings)
+set(layers_settings core assets settings)
 set(layers_assets core assets)
 set(layers_render core arena assets render)
 set(layers_system core assets render settings system)

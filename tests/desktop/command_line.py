@@ -12,6 +12,10 @@ import tempfile
 import unittest
 
 BIN = sys.argv.pop(1) if len(sys.argv) > 1 else ""
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenarios"))
+from zsim import run_measured  # noqa: E402
+
+NO_DISPLAY = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
 
 
 def run(program, *args, env=None, home=None):
@@ -57,11 +61,14 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(p.stdout, "")
 
     def test_without_a_display_the_game_says_so_and_ends(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-        for program in ("zorvane", "zorvane-duel"):
-            with self.subTest(program=program), tempfile.TemporaryDirectory() as home:
+        # Without XDG_RUNTIME_DIR as well: no library's line comes first.
+        bare = {k: v for k, v in NO_DISPLAY.items() if k != "XDG_RUNTIME_DIR"}
+        for program, env in (("zorvane", NO_DISPLAY), ("zorvane-duel", NO_DISPLAY), ("zorvane", bare)):
+            with self.subTest(program=program, runtime_dir=env.get("XDG_RUNTIME_DIR")), \
+                    tempfile.TemporaryDirectory() as home:
                 p = run(program, env=env, home=home)
                 self.assertEqual(p.returncode, 1)
+                self.assertTrue(p.stderr.startswith("zorvane: cannot start: no display"), p.stderr)
                 lines = [l for l in p.stderr.splitlines() if "cannot start" in l]
                 self.assertEqual(len(lines), 1, p.stderr)
                 self.assertIn("no display", lines[0])
@@ -83,6 +90,83 @@ class CommandLine(unittest.TestCase):
                     p = run(program, "--replay", path)
                     self.assertEqual(p.returncode, 2)
                     self.assertIn(message, p.stderr)
+
+
+class FilesRead(unittest.TestCase):
+    """Files the game reads at start that are not what they should be: one
+    line each with the path and the reason, at once, in little memory."""
+
+    @staticmethod
+    def start(home, *args):
+        environment = dict(NO_DISPLAY, XDG_CONFIG_HOME=home, XDG_DATA_HOME=home)
+        return run_measured([os.path.join(BIN, "zorvane"), *args], cwd=home, timeout=30, env=environment)
+
+    def special_files(self, folder):
+        """Paths of a folder, a FIFO, /dev/zero behind a link, a loop of
+        links and a large sparse file, by name."""
+        paths = {name: os.path.join(folder, name) for name in ("folder", "fifo", "zero", "loop", "large")}
+        os.mkdir(paths["folder"])
+        os.mkfifo(paths["fifo"])
+        os.symlink("/dev/zero", paths["zero"])
+        os.symlink(paths["loop"], paths["loop"])
+        with open(paths["large"], "wb") as f:
+            f.truncate(2**30)
+        return paths
+
+    def test_recordings_that_cannot_be_watched(self):
+        with tempfile.TemporaryDirectory() as home:
+            paths = self.special_files(home)
+            cases = [
+                # recording, status, message
+                ("/dev/zero", 2, "zorvane: cannot read /dev/zero: not a regular file"),
+                (paths["zero"], 2, f"zorvane: cannot read {paths['zero']}: not a regular file"),
+                (paths["fifo"], 2, f"zorvane: cannot read {paths['fifo']}: not a regular file"),
+                (paths["folder"], 2, f"zorvane: cannot read {paths['folder']}: not a regular file"),
+                (paths["large"], 2, f"zorvane: cannot read {paths['large']}: larger than 64 MiB"),
+                (paths["loop"], 2, f"--replay: cannot read {paths['loop']}: Too many levels of symbolic links"),
+            ]
+            for recording, status, message in cases:
+                with self.subTest(recording=recording):
+                    code, out, err, seconds, peak = self.start(home, "--replay", recording)
+                    self.assertEqual((code, out), (status, b""))
+                    self.assertIn(message, err.decode())
+                    self.assertLess(seconds, 10)
+                    self.assertLess(peak, 100)
+
+    def test_settings_files_that_cannot_be_read(self):
+        dots = "[a" + ".a" * 40000 + "]\n"
+        with tempfile.TemporaryDirectory() as home:
+            paths = self.special_files(home)
+            cases = [
+                # what settings.toml is, the problem named after its path
+                (paths["folder"], ": not a regular file"),
+                (paths["fifo"], ": not a regular file"),
+                (paths["zero"], ": not a regular file"),
+                (paths["loop"], ": Too many levels of symbolic links"),
+                (paths["large"], ": larger than 1 MiB"),
+                (dots, ":1: nested more than 32 levels deep"),
+                ("b" + ".b" * 100000 + " = 1\n", ":1: nested more than 32 levels deep"),
+            ]
+            for made, problem in cases:
+                with self.subTest(settings=made[:20]):
+                    settings = os.path.join(home, "zorvane", "settings.toml")
+                    os.makedirs(os.path.dirname(settings), exist_ok=True)
+                    if os.path.lexists(settings):
+                        os.remove(settings)
+                    if made in paths.values():
+                        os.symlink(made, settings)
+                    else:
+                        with open(settings, "w") as f:
+                            f.write(made)
+                    code, out, err, seconds, peak = self.start(home)
+                    lines = err.decode().splitlines()
+                    self.assertEqual(code, 1, lines)
+                    self.assertTrue(lines[0].startswith(f"zorvane: cannot read {settings}" if made in paths.values()
+                                                        else f"zorvane: {settings}"), lines)
+                    self.assertIn(problem, lines[0])
+                    self.assertIn("cannot start", lines[-1])
+                    self.assertLess(seconds, 10)
+                    self.assertLess(peak, 100)
 
 
 if __name__ == "__main__":

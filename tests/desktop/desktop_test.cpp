@@ -2,10 +2,14 @@
 // is found, and the settings file written, read back, damaged and mended.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "assets/data_file.h"
 #include "assets/data_folder.h"
 #include "settings/settings.h"
 
@@ -47,8 +51,8 @@ TEST_F(DataFolderTest, PlacesAreTriedInOrder) {
       {true, true, true, true, true, "option"},
       {false, true, true, true, true, "environment"},
       {false, false, true, true, true, "working"},
-      {false, false, false, true, true, "bin"},
-      {false, false, false, false, true, "share/zorvane"},
+      {false, false, false, true, true, "games"},
+      {false, false, false, false, true, "share/games/zorvane"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.winner);
@@ -57,8 +61,8 @@ TEST_F(DataFolderTest, PlacesAreTriedInOrder) {
     places.option = Folder("option", c.option).string();
     places.environment = Folder("environment", c.environment).string();
     places.working = Folder("working", c.working);
-    places.program = Folder("bin", c.program);
-    Folder("share/zorvane", c.installed);
+    places.program = Folder("games", c.program);
+    Folder("share/games/zorvane", c.installed);
     const DataSearch found = FindDataFolder(places);
     ASSERT_TRUE(found.found);
     EXPECT_EQ(fs::relative(*found.found, root_).string(), c.winner);
@@ -69,12 +73,12 @@ TEST_F(DataFolderTest, AMissingDataFolderNamesEveryPlaceTried) {
   DataPlaces places;
   places.option = Folder("given", false).string();
   places.working = Folder("here", false);
-  places.program = Folder("bin", false);
+  places.program = Folder("games", false);
   const DataSearch search = FindDataFolder(places);
   EXPECT_FALSE(search.found);
   const std::string text = search.Failure();
-  for (const char* where : {"--data", "given", "the working folder", "here", "the program's folder", "bin",
-                            "the installed data folder", "share/zorvane"})
+  for (const char* where : {"--data", "given", "the working folder", "here", "the program's folder", "games",
+                            "the installed data folder", "share/games/zorvane"})
     EXPECT_NE(text.find(where), std::string::npos) << where << " missing from: " << text;
 }
 
@@ -111,7 +115,7 @@ TEST_F(SettingsTest, BadValuesAreNamedWithTheirLineAndKeepTheirDefaults) {
       "[window]\nmode = \"windowed\"\nwidth = 99999\n[sound]\nvolume = 35\nmute = \"yes\"\n"
       "[keys.pilot1]\nfire = \"NoSuchKey\"\n[keys.menu]\nnext = [\"J\", 3]\nchoose = []\ntoggle = \"P\"\n";
   std::ofstream(path) << text;
-  const SettingsFile file = LoadSettings(path);
+  SettingsFile file = LoadSettings(path);
   const std::string p = path.string();
   EXPECT_EQ(file.problems, (std::vector<std::string>{
                                p + ":3: window.width must be a whole number from 320 to 16384",
@@ -137,12 +141,172 @@ TEST_F(SettingsTest, ADamagedFileIsNamedAndLeftAlone) {
   const fs::path path = root_ / "settings.toml";
   const std::string text = "[window]\nmode = \"windowed\"\n[sound\nvolume = 3\n";
   std::ofstream(path) << text;
-  const SettingsFile file = LoadSettings(path);
+  SettingsFile file = LoadSettings(path);
   ASSERT_EQ(file.problems.size(), 1u);
   EXPECT_EQ(file.problems[0].rfind(path.string() + ":3: ", 0), 0u) << file.problems[0];
   EXPECT_EQ(SettingsText(file.settings), SettingsText(Settings{}));
   EXPECT_NE(SaveSettings(file), "");
   EXPECT_EQ(Read(path), text);
+}
+
+TEST_F(SettingsTest, EveryRangeTakesItsBoundsAndRefusesWhatLiesBeyond) {
+  const struct {
+    const char *table, *key;
+    int lo, hi;
+  } ranges[] = {{"window", "width", 320, 16384},
+                {"window", "height", 240, 16384},
+                {"display", "max_fps", 0, 1000},
+                {"sound", "volume", 0, 100}};
+  const fs::path path = root_ / "settings.toml";
+  for (const auto& r : ranges) {
+    for (const int value : {r.lo, r.hi, r.lo - 1, r.hi + 1}) {
+      SCOPED_TRACE(std::string(r.key) + " = " + std::to_string(value));
+      std::ofstream(path, std::ios::trunc) << "[" << r.table << "]\n" << r.key << " = " << value << "\n";
+      const SettingsFile file = LoadSettings(path);
+      const bool inside = value >= r.lo && value <= r.hi;
+      EXPECT_EQ(file.problems.empty(), inside) << (file.problems.empty() ? "" : file.problems[0]);
+      EXPECT_EQ(file.may_save, inside);
+    }
+  }
+}
+
+// Runs `load` and fails the test when it takes longer than `seconds`.
+template <class Load>
+SettingsFile Timed(double seconds, Load&& load) {
+  const auto start = std::chrono::steady_clock::now();
+  SettingsFile file = load();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), seconds);
+  return file;
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNamedWithWhyAndLeftAlone) {
+  const fs::path folder = root_ / "folder", fifo = root_ / "fifo", zero = root_ / "zero", loop = root_ / "loop";
+  const fs::path large = root_ / "large", deep_header = root_ / "deep_header", deep_key = root_ / "deep_key";
+  const fs::path deep_array = root_ / "deep_array", deep_table = root_ / "deep_table";
+  fs::create_directory(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", zero);
+  fs::create_symlink(loop, loop);
+  std::ofstream(large) << "# " << std::string(kMiB, 'x') << "\n";
+  std::string dots;
+  for (int i = 0; i < 40000; ++i) dots += ".a";
+  std::ofstream(deep_header) << "[window]\nmode = \"windowed\"\n[a" << dots << "]\n";
+  std::ofstream(deep_key) << "# a comment\nb" << dots << dots << " = 1\n";
+  std::ofstream(deep_array) << "x = " << std::string(100000, '[') << std::string(100000, ']') << "\n";
+  std::ofstream(deep_table) << "x = " << [] {
+    std::string nested;
+    for (int i = 0; i < 40; ++i) nested += "{a = ";
+    return nested;
+  }() << "\n";
+  const struct {
+    fs::path path;
+    std::string problem;
+  } cases[] = {
+      {folder, folder.string() + ": not a regular file"},
+      {fifo, fifo.string() + ": not a regular file"},
+      {zero, zero.string() + ": not a regular file"},
+      {loop, loop.string() + ": Too many levels of symbolic links"},
+      {large, large.string() + ": larger than 1 MiB"},
+      {deep_header, deep_header.string() + ":3: nested more than 32 levels deep"},
+      {deep_key, deep_key.string() + ":2: nested more than 32 levels deep"},
+      {deep_array, deep_array.string() + ":1: nested more than 32 levels deep"},
+      {deep_table, deep_table.string() + ":1: nested more than 32 levels deep"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.filename().string());
+    const bool regular = fs::is_regular_file(fs::symlink_status(c.path));
+    const std::string before = regular ? Read(c.path) : "";
+    SettingsFile file = Timed(2, [&] { return LoadSettings(c.path); });
+    ASSERT_EQ(file.problems.size(), 1u);
+    EXPECT_NE(file.problems[0].find(c.problem), std::string::npos) << file.problems[0];
+    EXPECT_EQ(SettingsText(file.settings), SettingsText(Settings{}));
+    file.settings.mute = true;
+    EXPECT_NE(SaveSettings(file), "");
+    if (regular) {
+      EXPECT_EQ(Read(c.path), before);
+    }
+    EXPECT_EQ(fs::is_symlink(c.path), c.path == zero || c.path == loop);
+  }
+}
+
+TEST_F(SettingsTest, ASaveChangesOnlyTheValuesSetAndKeepsThePlayersText) {
+  const fs::path path = root_ / "settings.toml";
+  const std::string text =
+      "# My settings, tuned by hand.\n"
+      "[window]\n"
+      "mode   =   'fullscreen'   # as I like it\n"
+      "[extra]\n"
+      "kept = { a = [1, 2], b = \"[sound]\" }\n"
+      "[sound]\n"
+      "volume = 40\n";
+  std::ofstream(path) << text;
+  SettingsFile file = LoadSettings(path);
+  ASSERT_TRUE(file.problems.empty()) << file.problems[0];
+  // Mute is not in the file yet: it goes under [sound]; the window mode is
+  // replaced where it stands; the pilot's key goes into a new table.
+  file.settings.mute = true;
+  file.settings.window_mode = WindowMode::Windowed;
+  file.settings.keys[0].fire = "Space";
+  EXPECT_EQ(SaveSettings(file), "");
+  EXPECT_EQ(Read(path),
+            "# My settings, tuned by hand.\n"
+            "[window]\n"
+            "mode   =   \"windowed\"   # as I like it\n"
+            "[extra]\n"
+            "kept = { a = [1, 2], b = \"[sound]\" }\n"
+            "[sound]\n"
+            "mute = true\n"
+            "volume = 40\n"
+            "\n[keys.pilot1]\nfire = \"Space\"\n");
+  const SettingsFile again = LoadSettings(path);
+  EXPECT_TRUE(again.problems.empty());
+  EXPECT_EQ(SettingsText(again.settings), SettingsText(file.settings));
+
+  // Back as they were: the values change back, the rest stays.
+  file.settings.mute = false;
+  file.settings.window_mode = WindowMode::Fullscreen;
+  EXPECT_EQ(SaveSettings(file), "");
+  const std::string after = Read(path);
+  EXPECT_NE(after.find("mode   =   \"fullscreen\"   # as I like it\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("mute = false\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("[extra]\nkept = { a = [1, 2], b = \"[sound]\" }\n"), std::string::npos) << after;
+  // Saving what the file already holds leaves it untouched.
+  const auto written = fs::last_write_time(path);
+  EXPECT_EQ(SaveSettings(file), "");
+  EXPECT_EQ(fs::last_write_time(path), written);
+  EXPECT_EQ(Read(path), after);
+}
+
+TEST_F(SettingsTest, ASaveGoesThroughASymbolicLinkToItsFile) {
+  const fs::path dotfiles = root_ / "dotfiles", link = root_ / "config" / "settings.toml";
+  fs::create_directories(dotfiles);
+  fs::create_directories(link.parent_path());
+  const std::string text = "# from my dotfiles\n[sound]\nmute = false\n";
+  std::ofstream(dotfiles / "zorvane.toml") << text;
+  fs::create_symlink("../dotfiles/zorvane.toml", link);
+  SettingsFile file = LoadSettings(link);
+  ASSERT_TRUE(file.problems.empty());
+  file.settings.mute = true;
+  EXPECT_EQ(SaveSettings(file), "");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Read(dotfiles / "zorvane.toml"), "# from my dotfiles\n[sound]\nmute = true\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), {}), 1);  // no temporary file left
+
+  // A link to a file not made yet: the defaults are written there.
+  const fs::path dangling = root_ / "config" / "other.toml";
+  fs::create_symlink(dotfiles / "new.toml", dangling);
+  EXPECT_TRUE(LoadSettings(dangling).problems.empty());
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(Read(dotfiles / "new.toml"), SettingsText(Settings{}));
+}
+
+TEST_F(SettingsTest, AFailedWriteSaysWhy) {
+  const fs::path path = root_ / "settings.toml";
+  fs::create_directory(path.string() + ".new");  // where the temporary file would go
+  const SettingsFile file = LoadSettings(path);
+  ASSERT_EQ(file.problems.size(), 1u);
+  EXPECT_EQ(file.problems[0], "cannot write " + path.string() + ".new: Is a directory");
+  EXPECT_FALSE(fs::exists(path));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 """The real program in a small window on a virtual display, driven with
 xdotool and given a settings file of its own with --config: the frame cap,
-and taps shorter than the menu poll's interval on keys bound by the file.
+the game's fixed pace at a low frame rate, and taps shorter than the menu
+poll's interval on keys bound by the file.
 
 Usage: real_program.py PROGRAM [TEST ...], from the folder that holds
 3dModels, with DISPLAY set."""
+import json
 import os
 import re
+import signal
 import shutil
 import statistics
 import subprocess
@@ -23,11 +26,12 @@ class Game:
     def __init__(self, settings):
         self.folder = tempfile.mkdtemp()
         self.config = os.path.join(self.folder, "settings.toml")
+        self.dump = os.path.join(self.folder, "state.json")
         with open(self.config, "w") as f:
             f.write('[window]\nmode = "windowed"\nwidth = 320\nheight = 240\n' + settings)
 
     def __enter__(self):
-        self.process = subprocess.Popen(["./" + PROGRAM, "--config", self.config])
+        self.process = subprocess.Popen(["./" + PROGRAM, "--config", self.config, "--dump-at-exit", self.dump])
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--classname", PROGRAM],
                                capture_output=True, text=True, timeout=60, check=True)
         self.window = found.stdout.split()[0]
@@ -53,6 +57,13 @@ class Game:
         with open(self.config) as f:
             return f.read()
 
+    def end(self):
+        """Ends the program as the desktop would; its state at the end."""
+        self.process.send_signal(signal.SIGTERM)
+        self.process.wait(timeout=10)
+        with open(self.dump) as f:
+            return json.load(f)
+
 
 class FrameCap(unittest.TestCase):
     def median_rate(self, max_fps):
@@ -73,6 +84,23 @@ class FrameCap(unittest.TestCase):
         # test could not tell the two apart.
         self.assertGreater(self.median_rate(0), 1.35 * cap)
         self.assertAlmostEqual(self.median_rate(cap), cap, delta=0.1 * cap)
+
+
+class FixedClock(unittest.TestCase):
+    def test_the_game_keeps_its_pace_at_fifteen_drawings_a_second(self):
+        with Game("[display]\nvsync = false\nmax_fps = 15\n") as game:
+            started = time.monotonic() - 0.5  # the window showed half a second ago
+            game.tap("Return", 0.05)  # "DeathMach(Human Vs Human)": the bots fight on
+            time.sleep(20)
+            drawn = game.frame_rate()
+            ran = time.monotonic() - started
+            state = game.end()
+        print(f"{ran:.2f} s of real time, {drawn} drawings a second: game clock {state['wall']:.2f} s, "
+              f"{state['frames']} frames over {state['newTime']:.2f} s of frame time")
+        self.assertLess(drawn, 16)
+        self.assertAlmostEqual(state["wall"], ran, delta=0.5)
+        self.assertAlmostEqual(state["frames"] / state["newTime"], 60, delta=1)
+        self.assertGreater(state["newTime"], 18)
 
 
 class Keys(unittest.TestCase):

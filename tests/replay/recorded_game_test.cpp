@@ -13,6 +13,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "assets/assimp_mesh_loader.h"
 #include "replay/background_writer.h"
@@ -119,6 +121,55 @@ TEST(RecordedGame, ReplaysToTheSameState) {
     for (const sim::Command& c : script) runner.Execute(c, out);
     EXPECT_TRUE(out.str() == live_state) << "replayed:\n" << out.str() << "live:\n" << live_state;
   }
+}
+
+class Lines : public sim::LineSink {
+ public:
+  void Append(std::string_view more) override { text += more; }
+  void Flush() override {}
+  std::string text;
+};
+
+TEST(RecordedGame, AFrameLineNamesOnlyTheKeysOfItsOwnFrame) {
+  // W is let go between two menu polls: the frames after that must not
+  // name it, whatever the frames and the poll before it read.
+  AssimpMeshLoader meshes;
+  TappingKeyboard keyboard;
+  sim::VirtualClock clock;
+  sim::SoundRecorder sounds;
+  sim::MessageRecorder messages;
+  Lines lines;
+  sim::Recorder recorder(keyboard, clock, lines);
+  Game game({&clock, &recorder, &sounds, &meshes, &messages}, Build::Duel, EmbeddedAssetLookup(), "");
+  game.Start();
+  recorder.Begin(game, "zorvane-test", "today", game.client_width, game.client_height);
+  // One turn `step` seconds after the previous one.
+  const auto turn = [&](double step) {
+    clock.wall += step;
+    game.FireDueTimers(clock.wall);
+    game.RunFrameAt(clock.wall);
+  };
+  turn(0.1);
+  keyboard.Apply(Key::Escape, TappingKeyboard::Tap);
+  turn(0.1);  // the menu goes
+  turn(0.1);  // the next poll starts the frames
+  ASSERT_TRUE(game.FramesRunning());
+  keyboard.Apply(Key::W, TappingKeyboard::Press);
+  turn(0.02);
+  turn(0.02);
+  keyboard.Apply(Key::W, TappingKeyboard::Release);
+  turn(0.02);
+  turn(0.02);
+  recorder.FrameDone();
+  std::vector<std::string> frames;
+  std::istringstream in(lines.text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("frame ", 0) == 0) frames.push_back(line);
+  ASSERT_GE(frames.size(), 4u);
+  const auto names_w = [](const std::string& line) { return (line + " ").find(" W ") != std::string::npos; };
+  EXPECT_TRUE(names_w(frames[frames.size() - 3])) << lines.text;
+  EXPECT_FALSE(names_w(frames[frames.size() - 2])) << lines.text;
+  EXPECT_FALSE(names_w(frames.back())) << lines.text;
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ class ShotsOnShips(unittest.TestCase):
             (28, 25, 25, 25),            # ends equal: all three flash bursts
             (25, 25, 22, 25 - 3 / 25),   # not above life: life loses 3 / S
             (0.5, 25, -2.5, 19),         # a weak shield multiplies the damage
+            (0.005, 1000, 0.005 - 3, 400),  # from 0.001 on: 3 / S
             (0.0005, 25, 0.0005 - 3, 22),  # below 0.001: the full 3
             (0, 25, f32(1e-7) - 3, 22),
             (-4, 25, -7, 22),

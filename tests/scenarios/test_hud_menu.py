@@ -141,6 +141,7 @@ class Taps(unittest.TestCase):
             (["Up"], 1, True, 0),
             (["W"], 1, True, 0),
             (["Down", "Down"], 3, True, 0),  # two taps before one poll count once
+            (["Down", "Escape"], 3, False, 0),  # taps of two keys both count
             (["Escape"], 2, False, 0),
             (["F1"], 2, True, 2),
             (["KP_3"], 2, False, 5),  # a match against the bot: both ships anew

@@ -1,7 +1,7 @@
 """The runner on the programs' recordings: the `recording` line chooses the
 build (a --duel that disagrees is refused), a recording's last line without
 a line end was cut short and is refused with its number, and the commands a
-recording adds: `set wall`, `set window` and `close`."""
+recording adds: `set wall`, `set window`, `close` and `ticks`."""
 import unittest
 
 from zsim import run, run_raw, script
@@ -45,6 +45,35 @@ class Recordings(unittest.TestCase):
         self.assertTrue(closed["closed"])
         self.assertEqual((closed["frames"], closed["menu"]["selected"]), (polled["frames"], polled["menu"]["selected"]))
         self.assertEqual(closed["wall"], 7.5)
+
+
+    def test_ticks_run_as_run_does_at_sixty(self):
+        cases = [
+            ("flight and fire", ["ticks 90 W D", "ticks 30 U A"], ["run 1.5 60 W D", "run 0.5 60 U A"]),
+            ("both pilots, bots", ["ticks 200 Up KP_3", "ticks 1", "ticks 59 S"],
+             ["run 3.3333333333333335 60 Up KP_3", "run 0.016666666666666666 60", "run 0.9833333333333333 60 S"]),
+        ]
+        for what, ticks, runs in cases:
+            with self.subTest(what):
+                by_ticks = run(script("menu hide", "frame 0", *ticks, "dump"))[0]
+                by_run = run(script("menu hide", "frame 0", *runs, "dump"))[0]
+                self.assertGreater(by_ticks["frames"], 100)
+                for state in (by_ticks, by_run):
+                    del state["wall"]
+                self.assertEqual(by_ticks, by_run)
+
+    def test_ticks_hold_exactly_their_keys(self):
+        # The start screen highlights entry 1; the menu polls every 6 ticks.
+        cases = [
+            ("a pilot's key is not the menu's", "ticks 30 Down", 1),
+            ("the menu's own key, held across two polls", "ticks 15 MenuNext", 3),
+            ("held for one tick between two polls: counts once",
+             "ticks 2\nticks 1 MenuNext\nticks 27", 2),
+        ]
+        for what, lines, selected in cases:
+            with self.subTest(what):
+                state = run(script("recording duel", lines, "dump"))[0]
+                self.assertEqual(state["menu"]["selected"], selected)
 
 
 if __name__ == "__main__":

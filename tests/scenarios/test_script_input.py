@@ -1,12 +1,13 @@
 """The runner's input and limits: scripts that cannot be read, lines it must
 refuse with a short message, line ends, and the bounded lists and numbers
 of its dumps."""
+import json
 import os
 import subprocess
 import tempfile
 import unittest
 
-from zsim import DATA, SIM, run, run_raw, script
+from zsim import DATA, SIM, run, run_measured, run_raw, script
 
 
 class ScriptFiles(unittest.TestCase):
@@ -58,6 +59,11 @@ class ScriptLines(unittest.TestCase):
             ("run 1000000 1000", "SECONDS times FPS must be at most 100000000 frames"),
             ("frame 1e400", "number out of range for DT: 1e400"),
             ("frame 12abc", "not a number for DT: 12abc"),
+            # Every time within what the clock holds.
+            ("frame -0.5", "DT must be from 0 to 1000000000 seconds"),
+            ("frame 1e10", "DT must be from 0 to 1000000000 seconds"),
+            ("set clock -2e9", "T must be from -1000000000 to 1000000000 seconds"),
+            ("frame 0.1 W S Up W", "key W named twice"),
             # At most 80 characters of a bad word, control bytes escaped.
             (f"frame 0.1 {long_word}", "unknown key \\x1b[31m" + "é" * 75 + "..."),
         ]
@@ -74,6 +80,58 @@ class ScriptLines(unittest.TestCase):
         for end in ("\r\n", "\r"):
             with self.subTest(end=repr(end)):
                 self.assertEqual(run(end.join(lines) + end, duel=True), expected)
+
+    def test_raw_bytes_are_escaped_in_messages(self):
+        # Well-formed characters stay; other bytes and controls are escaped.
+        p = subprocess.run([SIM, "-"], input=b"frame 0.1 \xff\xfe\x80ok\xc2\x9b\xc3\xa9\xed\xa0\x80\n",
+                           capture_output=True, cwd=DATA, timeout=60)
+        self.assertEqual(p.returncode, 2)
+        self.assertEqual(p.stderr, "line 1: unknown key \\xff\\xfe\\x80ok\\xc2\\x9b\u00e9\\xed\\xa0\\x80\n".encode())
+
+
+class Costs(unittest.TestCase):
+    """Lines the runner cannot make run for ever, or make it take memory far
+    beyond their size."""
+
+    def measured(self, text):
+        return run_measured([SIM, "--duel", "-"], text.encode(), timeout=60)
+
+    def test_a_wall_clock_beyond_its_limit_is_refused_at_once(self):
+        for wall in ("1e9.5", "1e18", "1e19", "1e25", "1e300", "-1e300", "1000000000.5"):
+            with self.subTest(wall=wall):
+                status, out, err, seconds, _ = self.measured(script(f"set wall {wall}", "run 1 60", "dump"))
+                self.assertLess(seconds, 10)
+                self.assertEqual((status, out), (2, b""))
+                message = "not a number for T: 1e9.5" if wall == "1e9.5" else \
+                    "T must be from -1000000000 to 1000000000 seconds"
+                self.assertEqual(err.decode(), f"line 1: {message}\n")
+
+    def test_runs_near_the_limit_advance_and_none_passes_it(self):
+        start = ["timer Timer1", "menu select 3", "timer Timer1 Return", "set wall 999999990"]
+        status, out, err, seconds, _ = self.measured(script(start, "dump", "run 0.1 100000", "dump"))
+        self.assertEqual(status, 0, err)
+        self.assertLess(seconds, 60)
+        before, after = (json.loads(line) for line in out.splitlines())
+        self.assertEqual(after["frames"] - before["frames"], 10000)
+        status, out, err, seconds, _ = self.measured(script(start, "run 9.5 60", "run 1 60", "dump"))
+        self.assertEqual((status, out), (1, b""))
+        self.assertEqual(err.decode(), "zorvane-sim: line 6: the wall clock must not pass 1000000000 seconds\n")
+
+    def test_a_long_line_costs_memory_in_proportion(self):
+        size = 10 * 2**20
+        cases = [
+            # line, message
+            ("frame 0.1" + " W" * (size // 2), "line 1: key W named twice"),
+            ("close" + " x" * (size // 2), "line 1: unexpected x"),
+            ("frame 0.1 " + "Q" * size, "line 1: unknown key " + "Q" * 80 + "..."),
+        ]
+        _, _, _, _, baseline = self.measured("frame x\n")
+        for line, message in cases:
+            with self.subTest(message=message[:30]):
+                status, out, err, seconds, peak = self.measured(line + "\n")
+                self.assertEqual((status, out, err.decode()), (2, b"", message + "\n"))
+                self.assertLess(seconds, 3)
+                self.assertLess(peak - baseline, 4 * size / 2**20)
 
 
 class DumpLimits(unittest.TestCase):

@@ -4,8 +4,12 @@ that tests can work out what the next draws must be."""
 import json
 import os
 import shutil
+import signal
 import struct
 import subprocess
+import tempfile
+import threading
+import time
 
 SIM = os.environ.get("ZORVANE_SIM", "")
 DATA = os.environ.get("ZORVANE_DATA") or os.path.dirname(SIM)
@@ -36,6 +40,32 @@ def run_raw(script, duel=False, cwd=None):
         raise RuntimeError("ZORVANE_SIM must name the zorvane-sim program")
     args = [SIM, "--duel", "-"] if duel else [SIM, "-"]
     return subprocess.run(args, input=script, capture_output=True, text=True, cwd=cwd or DATA, timeout=600)
+
+
+def run_measured(args, stdin=b"", cwd=None, timeout=60, env=None):
+    """Runs a program on the bytes `stdin`; returns its exit status, standard
+    output and error (bytes), the seconds it took and its peak resident
+    memory in MiB. The program is started by GNU time, which measures it
+    alone (a child forked from this process would count this process's
+    memory as its own). After `timeout` seconds it is killed (status -9)."""
+    with tempfile.TemporaryFile() as given, tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
+            tempfile.NamedTemporaryFile("r") as usage:
+        given.write(stdin)
+        given.seek(0)
+        start = time.monotonic()
+        p = subprocess.Popen(["/usr/bin/time", "-q", "-f", "%x %M", "-o", usage.name, *args], stdin=given,
+                             stdout=out, stderr=err, cwd=cwd or DATA, env=env, start_new_session=True)
+        killer = threading.Timer(timeout, lambda: os.killpg(p.pid, signal.SIGKILL))
+        killer.start()
+        try:
+            p.wait()
+        finally:
+            killer.cancel()
+        seconds = time.monotonic() - start
+        status, peak = usage.read().split()[-2:] if p.returncode != -9 else ("-9", "0")
+        out.seek(0)
+        err.seek(0)
+        return int(status), out.read(), err.read(), seconds, int(peak) / 1024
 
 
 def run(script, duel=False, cwd=None):
