@@ -38,7 +38,7 @@ class IntervalTimer {
   struct State {
     bool enabled;
     double start;
-    long ticks;
+    double ticks;  // whole ticks since start
   };
   State Save() const { return {enabled_, start_, ticks_}; }
   void Restore(const State& s) {

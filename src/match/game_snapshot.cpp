@@ -131,7 +131,7 @@ void Game::RestoreState(std::span<const std::byte> snapshot) {
   std::array<IntervalTimer::State, 4> timers{};
   for (IntervalTimer::State& t : timers) {
     t.start = wall.Get<double>() + shift;
-    t.ticks = wall.Get<long>();
+    t.ticks = wall.Get<double>();
   }
   if (wall.Left() != 0) throw SnapshotError("the snapshot's wall section is damaged");
 
