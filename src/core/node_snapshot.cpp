@@ -39,8 +39,13 @@ void SaveNode(SnapshotWriter& out, const Node& node, const SoundLibrary& sounds)
 void RestoreNode(SnapshotReader& in, Node& node, const SoundLibrary& sounds) {
   const std::byte* p = in.Take(kNodeBytes);
   constexpr size_t v = SnapshotWriter::kVectorBytes;
-  node.SetTransform(SnapshotReader::LoadVector(p, 1), SnapshotReader::LoadVector(p + v, 0),
-                    SnapshotReader::LoadVector(p + 2 * v, 0), SnapshotReader::LoadVector(p + 3 * v, 0));
+  // A node the saved state left where it is now (an idle projectile, in the
+  // common restore of a moment ago) keeps its cached matrices.
+  const auto same = [&](const Vector4& now, size_t at) { return std::memcmp(&now, p + at, v) == 0; };
+  if (!same(node.Position(), 0) || !same(node.Direction(), v) || !same(node.Up(), 2 * v) ||
+      !same(node.Scale(), 3 * v))
+    node.SetTransform(SnapshotReader::LoadVector(p, 1), SnapshotReader::LoadVector(p + v, 0),
+                      SnapshotReader::LoadVector(p + 2 * v, 0), SnapshotReader::LoadVector(p + 3 * v, 0));
   p += 4 * v;
   node.visible = SnapshotReader::IsSet(static_cast<uint8_t>(*p++));
   uint32_t emitters = 0;
