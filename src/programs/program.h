@@ -113,6 +113,9 @@ class Program {
   Renderer& GetRenderer() { return *renderer_; }
   AlSound& Sound() { return *sound_; }
   long FramesDrawn() const { return frames_drawn_; }
+  // What is kept for the state at the end (with keep_events).
+  sim::SoundRecorder& KeptSounds() { return kept_sounds_; }
+  sim::MessageRecorder& KeptMessages() { return kept_messages_; }
 
  private:
   void HandleEvent(const SDL_Event& e);

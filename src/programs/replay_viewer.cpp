@@ -1,24 +1,27 @@
 #include "programs/replay_viewer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "assets/data_file.h"
 #include "programs/launch.h"
 #include "replay/replay.h"
+#include "replay/replay_seeker.h"
 #include "replay/script_player.h"
 
 namespace zv {
 namespace {
 
 constexpr double kFastForward = 4;
+constexpr double kStepBack = 5;  // seconds, the Left arrow
 // The largest recording the viewer reads.
 constexpr size_t kLargestRecording = 64 * kMiB;
 
 class ReplayViewer {
  public:
-  ReplayViewer(Program& program, sim::Replay& replay, sim::ScriptPlayer& player, std::string file)
-      : program_(program), replay_(replay), player_(player), file_(std::move(file)) {}
+  ReplayViewer(Program& program, sim::Replay& replay, sim::ReplaySeeker& seeker, std::string file)
+      : program_(program), replay_(replay), seeker_(seeker), file_(std::move(file)), place_(seeker.Start()) {}
 
   // One turn: the viewer's keys, the recording played up to its place on
   // the clock, a drawing. False once left.
@@ -28,6 +31,9 @@ class ReplayViewer {
       if (e.type == SDL_QUIT) return false;
       if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) return false;
       if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_SPACE) paused_ = !paused_;
+      // Back five seconds (each press, and again while held), or to the start.
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_LEFT) SeekTo(place_ - kStepBack);
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_HOME) SeekTo(seeker_.Start());
       program_.HandleWindowEvent(e);
     }
     const double now = clock_.Now();
@@ -36,7 +42,10 @@ class ReplayViewer {
     last_turn_ = now;
     const bool fast = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RIGHT] != 0;
     if (!paused_) place_ += step * (fast ? kFastForward : 1);
-    replay_.PlayUntil(place_, player_);
+    seeker_.PlayUntil(place_);
+    // At the end, or at a stop, the place stays where the replay stands: a
+    // step back goes back from there.
+    if (replay_.Over()) place_ = std::min(place_, seeker_.Wall());
     if (replay_.Over() && !told_ && !replay_.Problem().empty()) {
       std::fprintf(stderr, "zorvane: %s: %s; the replay stops there\n", file_.c_str(),
                    replay_.Problem().c_str());
@@ -49,6 +58,11 @@ class ReplayViewer {
   }
 
  private:
+  void SeekTo(double wall) {
+    place_ = std::max(wall, seeker_.Start());
+    seeker_.SeekTo(place_);
+  }
+
   std::string Note(bool fast) const {
     if (replay_.Over())
       return replay_.Problem().empty()
@@ -60,10 +74,10 @@ class ReplayViewer {
 
   Program& program_;
   sim::Replay& replay_;
-  sim::ScriptPlayer& player_;
+  sim::ReplaySeeker& seeker_;
   const std::string file_;
-  SdlClock clock_;    // the real clock the replay's pace follows
-  double place_ = 0;  // where the replay stands on the recording's wall clock
+  SdlClock clock_;  // the real clock the replay's pace follows
+  double place_;    // where the replay stands on the recording's wall clock
   double last_turn_ = 0;
   bool started_ = false;
   bool paused_ = false;
@@ -92,7 +106,8 @@ int WatchReplay(ProgramOptions options, const std::string& file, const std::stri
   Program program(options);
   Game& game = program.GetGame();
   sim::ScriptPlayer player(game, keyboard, clock, *game.services.messages);
-  ReplayViewer viewer(program, *replay, player, file);
+  sim::ReplaySeeker seeker(game, *replay, player, keyboard, clock, {&program.KeptSounds(), &program.KeptMessages()});
+  ReplayViewer viewer(program, *replay, seeker, file);
   program.Loop([&viewer] { return viewer.Turn(); });
   return WriteStateAtExit(dump_path, program.End());
 }

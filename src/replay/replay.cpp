@@ -63,6 +63,16 @@ double Replay::Due(const Command& c, const ScriptPlayer& player) const {
   return now_;
 }
 
+void Replay::ReturnTo(const Place& place) {
+  reader_ = place.reader;
+  next_ = place.next;
+  now_ = place.now;
+  last_frame_ = place.last_frame;
+  ticks_left_ = place.ticks_left;
+  over_ = place.over;
+  problem_ = place.problem;
+}
+
 void Replay::PlayUntil(double wall, ScriptPlayer& player) {
   while (Ahead()) {
     const double due = Due(*next_, player);

@@ -31,6 +31,19 @@ class Replay {
   // ..."); empty while it plays and after a complete replay.
   const std::string& Problem() const { return problem_; }
 
+  // Where the replay stands in the recording, to come back to later (a
+  // viewer that seeks keeps these beside its snapshots of the game).
+  struct Place {
+    ScriptReader reader;
+    std::optional<Command> next;
+    double now, last_frame;
+    long ticks_left;
+    bool over;
+    std::string problem;
+  };
+  Place Mark() const { return {reader_, next_, now_, last_frame_, ticks_left_, over_, problem_}; }
+  void ReturnTo(const Place& place);
+
  private:
   // The next line to play, read when needed; false when there is none.
   bool Ahead();

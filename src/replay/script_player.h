@@ -33,6 +33,18 @@ class ScriptPlayer {
   void RunTicks(long count);
   // The wall time at which the next tick that RunTicks would run ends.
   double NextTickEnd() const;
+  // Where the fixed clock stands, to come back to with a snapshot.
+  struct TickPlace {
+    bool ticking;
+    double origin;
+    long tick;
+  };
+  TickPlace Ticks() const { return {ticking_, tick_origin_, tick_}; }
+  void ReturnTo(const TickPlace& place) {
+    ticking_ = place.ticking;
+    tick_origin_ = place.origin;
+    tick_ = place.tick;
+  }
 
  private:
   void Run(double seconds, double fps);

@@ -64,6 +64,17 @@ watch() {  # watch RECORDING TITLE [OPTION ...]: paused a while, then four times
   hold space 0.1
   title_shows "replay paused" 10 && sleep 0.5 || { kill "$pid"; exit 1; }
   hold space 0.1
+  # Four times as fast for a while, back five seconds twice, back to the
+  # start, and four times as fast to the end: the state at the end is the
+  # same as without the seeks.
+  xdotool keydown Right
+  sleep 2
+  xdotool keyup Right
+  hold Left 0.05
+  sleep 0.3
+  hold Left 0.05
+  sleep 0.3
+  hold Home 0.05
   xdotool keydown Right
   title_shows "$title" $((seconds + 30)) || { kill "$pid"; exit 1; }
   xdotool keyup Right
@@ -102,7 +113,7 @@ wait "$pid" || { echo "$program ended with status $?" >&2; cat "$scratch/live.er
 recordings=("$scratch"/data/zorvane/replays/*.sim)
 [ ${#recordings[@]} -eq 1 ] || { echo "expected one recording, found: ${recordings[*]}" >&2; exit 1; }
 recording=${recordings[0]}
-echo "$program: $(grep -c '^frame' "$recording") frames and $(grep -c '^timer' "$recording") timer ticks recorded"
+echo "$program: $(grep -c '^ticks' "$recording") runs of ticks recorded"
 
 ./zorvane-sim "$recording" > "$scratch/replayed.json"
 tail -n 1 "$scratch/replayed.json" > "$scratch/replayed_last.json"
