@@ -73,14 +73,14 @@ void GuestSession::Take(const LinkEvent& e, sim::ScriptPlayer& player, const Gam
       break;
     case LinkEvent::kDisconnected:
       stage_ = Stage::kOver;
+      // Once the host's game has closed the whole match has come: a goodbye
+      // lost on the way (the host gone before it was resent) is no loss.
       if (e.farewell == Farewell::kBusy)
         problem_ = "the host at " + host_ + " already has a guest";
       else if (!heard_)
         problem_ = "cannot reach a host at " + host_;
-      else if (e.farewell == Farewell::kTimedOut)
-        problem_ = "lost the host (no answer)";
       else if (!game.Closed())
-        problem_ = "the host left the game";
+        problem_ = e.farewell == Farewell::kTimedOut ? "lost the host (no answer)" : "the host left the game";
       break;
     case LinkEvent::kNone:
       break;
