@@ -3,6 +3,8 @@
 // fill them with recording fakes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,9 @@ enum class Key {
   MenuNext, MenuPrevious, MenuChoose,
   Count
 };
+
+// A set of the game's keys, by their place in Key.
+using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
 
 class Keyboard {
  public:

@@ -167,16 +167,12 @@ void Program::HandleEventsBefore(double time) {
 }
 
 void Program::RunTick() {
-  sim::Recorder::KeySet held{};
-  std::vector<Key> keys;
+  KeySet held{};
   // A key held now, or pressed and let go again since the tick before:
   // a tap shorter than a tick still reaches the game, in its tick.
-  for (size_t k = 0; k < held.size(); ++k) {
-    held[k] = tick_source_->IsDownForPoll(static_cast<Key>(k));
-    if (held[k]) keys.push_back(static_cast<Key>(k));
-  }
+  for (size_t k = 0; k < held.size(); ++k) held[k] = tick_source_->IsDownForPoll(static_cast<Key>(k));
   tick_source_->PollDone();
-  tick_keys_.HoldForTicks(keys);
+  tick_keys_.HoldForTicks(held);
   if (recorder_) recorder_->Tick(held);
   ticker_->RunTicks(1);
 }
@@ -191,14 +187,10 @@ bool Program::Turn(bool wait) {
   QueueEvents();
   const double now = clock_.Now();
   const double passed = std::floor((now - tick_origin_) / slot);
-  long due = passed > static_cast<double>(tick_slots_ + kMostTicksPerTurn)
-                 ? tick_slots_ + kMostTicksPerTurn
-                 : static_cast<long>(passed);
-  if (due == tick_slots_ + kMostTicksPerTurn) {
-    // Drawing fell behind (or the process stood still): the game catches up
-    // this much and then slows down rather than run ever longer batches.
-    tick_origin_ = std::max(tick_origin_, now - static_cast<double>(due) * slot);
-  }
+  const long due = static_cast<long>(std::min(passed, static_cast<double>(tick_slots_ + kMostTicksPerTurn)));
+  // Drawing fell behind (or the process stood still): the game catches up
+  // this much and then slows down rather than run ever longer batches.
+  if (passed > static_cast<double>(due)) tick_origin_ = now - static_cast<double>(due) * slot;
   while (tick_slots_ < due) {
     ++tick_slots_;
     HandleEventsBefore(tick_origin_ + static_cast<double>(tick_slots_) * slot);

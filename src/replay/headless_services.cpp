@@ -30,12 +30,10 @@ void SimKeyboard::Hold(const std::vector<Key>& keys) {
   for (size_t k = 0; k < held_.size(); ++k) held_[k] = StandsFor(static_cast<Key>(k), keys);
 }
 
-void SimKeyboard::HoldForTicks(const std::vector<Key>& keys) {
-  KeySet now{};
-  for (const Key key : keys) now[Index(key)] = true;
+void SimKeyboard::HoldForTicks(const KeySet& keys) {
   for (size_t k = 0; k < held_.size(); ++k)
-    if (now[k] && !held_[k]) tapped_[k] = true;
-  held_ = now;
+    if (keys[k] && !held_[k]) tapped_[k] = true;
+  held_ = keys;
   ticking_ = true;
 }
 

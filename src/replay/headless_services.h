@@ -29,13 +29,12 @@ class SimKeyboard : public Keyboard {
  public:
   void Hold(const std::vector<Key>& keys);
   void Tap(const std::vector<Key>& keys);
-  void HoldForTicks(const std::vector<Key>& keys);
+  void HoldForTicks(const KeySet& keys);
   bool IsDown(Key key) const override;
   bool IsDownForPoll(Key key) const override { return held_[Index(key)] || tapped_[Index(key)]; }
   void PollDone() override { tapped_.fill(false); }
 
  private:
-  using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
   static size_t Index(Key key) { return static_cast<size_t>(key); }
 
   KeySet held_{};

@@ -34,7 +34,6 @@ class Recorder : public Keyboard {
   // A recording in ticks of the fixed clock (the programs): the header and
   // the window's size, then one `ticks N KEYS` line for every run of ticks
   // that held the same keys. The recorder is not the game's keyboard then.
-  using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
   void BeginTicks(Build build, std::string_view program, std::string_view when, int width, int height);
   // One tick ran holding these keys.
   void Tick(const KeySet& held);

@@ -25,71 +25,59 @@ bool IsRecordedCommand(Op op) {
   }
 }
 
-Replay::Replay(std::string text, Build build) : text_(std::move(text)), reader_(text_) {
-  next_ = reader_.Next();
-  if (!next_ || next_->op != Op::Recording)
-    throw ScriptError(next_ ? next_->line : 1,
+Replay::Replay(std::string text, Build build) : text_(std::move(text)), at_{ScriptReader(text_), std::nullopt, 0, 0, 0, false, {}} {
+  at_.next = at_.reader.Next();
+  if (!at_.next || at_.next->op != Op::Recording)
+    throw ScriptError(at_.next ? at_.next->line : 1,
                       "not a recording: it does not start with `recording full` or "
                       "`recording duel`");
-  const Build recorded = next_->word == "duel" ? Build::Duel : Build::Full;
+  const Build recorded = at_.next->word == "duel" ? Build::Duel : Build::Full;
   if (recorded != build)
-    throw ScriptError(next_->line, std::string("a recording of ") + ProgramOf(recorded) + ", not of " +
+    throw ScriptError(at_.next->line, std::string("a recording of ") + ProgramOf(recorded) + ", not of " +
                                        ProgramOf(build) + ": watch it with " + ProgramOf(recorded) +
                                        " --replay");
-  next_.reset();
+  at_.next.reset();
 }
 
 bool Replay::Ahead() {
-  if (next_) return true;
-  if (over_) return false;
+  if (at_.next) return true;
+  if (at_.over) return false;
   try {
-    next_ = reader_.Next();
+    at_.next = at_.reader.Next();
   } catch (const ScriptError& e) {
-    problem_ = e.what();
+    at_.problem = e.what();
   }
-  if (next_) {
-    if (IsRecordedCommand(next_->op)) return true;
-    problem_ = "line " + std::to_string(next_->line) + ": a command that programs do not record";
-    next_.reset();
+  if (at_.next) {
+    if (IsRecordedCommand(at_.next->op)) return true;
+    at_.problem = "line " + std::to_string(at_.next->line) + ": a command that programs do not record";
+    at_.next.reset();
   }
-  over_ = true;
+  at_.over = true;
   return false;
 }
 
 double Replay::Due(const Command& c, const ScriptPlayer& player) const {
   if (c.op == Op::SetWall) return c.numbers[0];
-  if (c.op == Op::Ticks) return std::max(now_, player.NextTickEnd());
-  if (c.op == Op::Frame) return std::max(now_, last_frame_ + c.numbers[0]);
-  return now_;
-}
-
-void Replay::ReturnTo(const Place& place) {
-  reader_ = place.reader;
-  next_ = place.next;
-  now_ = place.now;
-  last_frame_ = place.last_frame;
-  ticks_left_ = place.ticks_left;
-  over_ = place.over;
-  problem_ = place.problem;
+  if (c.op == Op::Ticks) return std::max(at_.now, player.NextTickEnd());
+  if (c.op == Op::Frame) return std::max(at_.now, at_.last_frame + c.numbers[0]);
+  return at_.now;
 }
 
 void Replay::PlayUntil(double wall, ScriptPlayer& player) {
   while (Ahead()) {
-    const double due = Due(*next_, player);
+    const double due = Due(*at_.next, player);
     if (due > wall) return;
-    now_ = std::max(now_, due);
-    if (next_->op == Op::Frame) last_frame_ = now_;
-    if (next_->op == Op::Ticks) {
+    at_.now = std::max(at_.now, due);
+    if (at_.next->op == Op::Frame) at_.last_frame = at_.now;
+    if (at_.next->op == Op::Ticks) {
       // A run of ticks plays one tick at a time, each at its own time.
-      if (ticks_left_ == 0) ticks_left_ = static_cast<long>(next_->numbers[0]);
-      Command one = *next_;
-      one.numbers[0] = 1;
-      player.Execute(one);
-      if (--ticks_left_ > 0) continue;
+      if (at_.ticks_left == 0) at_.ticks_left = static_cast<long>(at_.next->numbers[0]);
+      player.PlayTicks(*at_.next, 1);
+      if (--at_.ticks_left > 0) continue;
     } else {
-      player.Execute(*next_);
+      player.Execute(*at_.next);
     }
-    next_.reset();
+    at_.next.reset();
   }
 }
 

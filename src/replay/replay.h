@@ -26,23 +26,24 @@ class Replay {
   // wall clock).
   void PlayUntil(double wall, ScriptPlayer& player);
   // Nothing is left to play: the end of the recording, or a stop.
-  bool Over() const { return over_; }
+  bool Over() const { return at_.over; }
   // Why the replay stopped before the end of the recording ("line N:
   // ..."); empty while it plays and after a complete replay.
-  const std::string& Problem() const { return problem_; }
+  const std::string& Problem() const { return at_.problem; }
 
   // Where the replay stands in the recording, to come back to later (a
   // viewer that seeks keeps these beside its snapshots of the game).
   struct Place {
     ScriptReader reader;
-    std::optional<Command> next;
-    double now, last_frame;
-    long ticks_left;
-    bool over;
+    std::optional<Command> next;  // read ahead, not played yet
+    double now = 0;               // wall time of the line played last
+    double last_frame = 0;        // wall time of the frame played last
+    long ticks_left = 0;          // of the `ticks` line playing
+    bool over = false;
     std::string problem;
   };
-  Place Mark() const { return {reader_, next_, now_, last_frame_, ticks_left_, over_, problem_}; }
-  void ReturnTo(const Place& place);
+  Place Mark() const { return at_; }
+  void ReturnTo(const Place& place) { at_ = place; }
 
  private:
   // The next line to play, read when needed; false when there is none.
@@ -50,13 +51,7 @@ class Replay {
   double Due(const Command& c, const ScriptPlayer& player) const;
 
   const std::string text_;
-  ScriptReader reader_;
-  std::optional<Command> next_;
-  double now_ = 0;         // wall time of the line played last
-  double last_frame_ = 0;  // wall time of the frame played last
-  long ticks_left_ = 0;    // of the `ticks` line playing
-  bool over_ = false;
-  std::string problem_;
+  Place at_;
 };
 
 // A command that programs write into recordings (the only ones a replay

@@ -67,8 +67,7 @@ void ScriptPlayer::Execute(const Command& c) {
       keyboard_.Tap(c.keys);
       break;
     case Op::Ticks:
-      keyboard_.HoldForTicks(c.keys);
-      RunTicks(static_cast<long>(c.numbers[0]));
+      PlayTicks(c, static_cast<long>(c.numbers[0]));
       break;
     case Op::Layout:  // the same physical keys work in either layout
     case Op::Recording:
@@ -128,6 +127,14 @@ long ScriptPlayer::NextTick() const {
 
 double ScriptPlayer::NextTickEnd() const {
   return ticking_ ? TickEnd(NextTick()) : clock_.wall + 1.0 / kTicksPerSecond;
+}
+
+void ScriptPlayer::PlayTicks(const Command& c, long count) {
+  if (game_.Closed()) return;
+  KeySet keys{};
+  for (const Key key : c.keys) keys[static_cast<size_t>(key)] = true;
+  keyboard_.HoldForTicks(keys);
+  RunTicks(count);
 }
 
 void ScriptPlayer::RunTicks(long count) {

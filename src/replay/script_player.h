@@ -31,6 +31,8 @@ class ScriptPlayer {
   // passes over the ticks it covered.
   static constexpr double kTicksPerSecond = 60;
   void RunTicks(long count);
+  // `count` ticks of a `ticks` line (a replay plays them one at a time).
+  void PlayTicks(const Command& c, long count);
   // The wall time at which the next tick that RunTicks would run ends.
   double NextTickEnd() const;
   // Where the fixed clock stands, to come back to with a snapshot.

@@ -25,8 +25,6 @@ struct BoundKey {
 // The key of a settings name; an unknown name binds no key.
 BoundKey BoundKeyNamed(const std::string& name);
 
-// A set of the game's keys.
-using KeySet = std::array<bool, static_cast<size_t>(Key::Count)>;
 // Which of the keyboard's keys are down, by their place.
 using KeyStates = std::array<bool, SDL_NUM_SCANCODES>;
 
