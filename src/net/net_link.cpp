@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace zv::net {
@@ -14,6 +15,10 @@ enum Notice : enet_uint32 { kSilent = 0, kLeaving = 1, kBusy = 2 };
 constexpr size_t kChannels = 2;
 constexpr enet_uint8 kHeartbeatChannel = 1;
 constexpr enet_uint32 kHeartbeatMs = 100;
+
+bool AllAcknowledged(const ENetPeer& peer) {
+  return enet_list_empty(&peer.outgoingCommands) && enet_list_empty(&peer.sentReliableCommands);
+}
 
 void KeepWatch(ENetPeer* peer) {
   // The transport's own timeouts stay generous (a resend backs off, so a few
@@ -30,6 +35,7 @@ struct NetLink::State {
   bool connected = false;
   bool hosting = false;
   enet_uint32 last_heard = 0;      // when anything last came from the peer
+  bool heard_since_connect = false;
   enet_uint32 last_heartbeat = 0;  // when the last heartbeat went out
   ~State() {
     if (host) enet_host_destroy(host);
@@ -67,15 +73,18 @@ std::unique_ptr<NetLink> NetLink::Join(const std::string& host, uint16_t port) {
   return std::unique_ptr<NetLink>(new NetLink(std::move(state)));
 }
 
+void NetLink::BeatIfDue() {
+  if (!state_->connected || enet_time_get() - state_->last_heartbeat < kHeartbeatMs) return;
+  state_->last_heartbeat = enet_time_get();
+  static constexpr char kBeat = 0;
+  ENetPacket* beat = enet_packet_create(&kBeat, 1, ENET_PACKET_FLAG_UNSEQUENCED);
+  if (enet_peer_send(state_->peer, kHeartbeatChannel, beat) != 0) enet_packet_destroy(beat);
+}
+
 LinkEvent NetLink::Poll(uint32_t wait_ms) {
   ENetEvent e;
   LinkEvent out;
-  if (state_->connected && enet_time_get() - state_->last_heartbeat >= kHeartbeatMs) {
-    state_->last_heartbeat = enet_time_get();
-    static constexpr char kBeat = 0;
-    ENetPacket* beat = enet_packet_create(&kBeat, 1, ENET_PACKET_FLAG_UNSEQUENCED);
-    if (enet_peer_send(state_->peer, kHeartbeatChannel, beat) != 0) enet_packet_destroy(beat);
-  }
+  BeatIfDue();
   while (enet_host_service(state_->host, &e, wait_ms) > 0) {
     switch (e.type) {
       case ENET_EVENT_TYPE_CONNECT:
@@ -86,6 +95,7 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
         state_->peer = e.peer;
         state_->connected = true;
         state_->last_heard = enet_time_get();
+        state_->heard_since_connect = false;
         KeepWatch(e.peer);
         // The game's stream is small and steady: never shrink the window of
         // data in flight when round trips vary, or a lossy link falls behind
@@ -95,7 +105,10 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
         out.kind = LinkEvent::kConnected;
         return out;
       case ENET_EVENT_TYPE_RECEIVE:
-        if (e.peer == state_->peer) state_->last_heard = enet_time_get();
+        if (e.peer == state_->peer) {
+          state_->last_heard = enet_time_get();
+          state_->heard_since_connect = true;
+        }
         if (e.peer == state_->peer && e.channelID != kHeartbeatChannel) {
           out.kind = LinkEvent::kMessage;
           out.message.assign(reinterpret_cast<const char*>(e.packet->data), e.packet->dataLength);
@@ -114,7 +127,11 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
         break;
     }
   }
-  if (state_->connected && enet_time_get() - state_->last_heard > kPeerTimeoutMs) {
+  // The two sides see the connection made at different moments (the
+  // last packet of the transport's handshake may be lost and resent), so
+  // the peer's first word gets a longer time than its heartbeat.
+  const enet_uint32 limit = state_->heard_since_connect ? kPeerTimeoutMs : kFirstWordTimeoutMs;
+  if (state_->connected && enet_time_get() - state_->last_heard > limit) {
     // Not a heartbeat for this long: the peer is gone without a word.
     enet_peer_reset(state_->peer);
     state_->peer = nullptr;
@@ -140,9 +157,28 @@ void NetLink::Disconnect(uint32_t wait_ms) {
     state_->peer = nullptr;
     return;
   }
-  enet_peer_disconnect_later(state_->peer, kLeaving);
+  // First every message must be acknowledged, with the heartbeat going on:
+  // a message lost on the way may take seconds to be resent, and a peer
+  // that hears nothing for that long would take this side for gone. Once
+  // leaving, the transport sends no heartbeat any more.
+  const enet_uint32 deadline = enet_time_get() + wait_ms;
+  const auto remaining = [deadline] {
+    const enet_uint32 now = enet_time_get();
+    return deadline > now ? deadline - now : 0;
+  };
   ENetEvent e;
-  while (state_->peer && enet_host_service(state_->host, &e, wait_ms) > 0) {
+  while (state_->connected && !AllAcknowledged(*state_->peer) && remaining() > 0) {
+    BeatIfDue();
+    if (enet_host_service(state_->host, &e, std::min(kHeartbeatMs, remaining())) <= 0) continue;
+    if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+    if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == state_->peer) state_->connected = false;
+  }
+  if (!state_->connected) {
+    state_->peer = nullptr;
+    return;
+  }
+  enet_peer_disconnect_later(state_->peer, kLeaving);
+  while (state_->peer && enet_host_service(state_->host, &e, remaining()) > 0) {
     if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
     if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == state_->peer) state_->peer = nullptr;
   }

@@ -22,6 +22,8 @@ inline constexpr uint16_t kDefaultPort = 27960;
 // A peer that stays silent this long (not even its heartbeat, sent ten
 // times a second) is taken for gone.
 inline constexpr uint32_t kPeerTimeoutMs = 2000;
+// A peer that says nothing this long after the connection is made.
+inline constexpr uint32_t kFirstWordTimeoutMs = 10000;
 
 // Why a connection ended.
 enum class Farewell { kTimedOut, kLeft, kBusy };
@@ -55,8 +57,9 @@ class NetLink {
   // sends it.
   void Send(std::string_view message);
   void Flush();
-  // Leaves the peer politely: queued messages go first, then the peer is
-  // told; waits at most `wait_ms` for it to agree.
+  // Leaves the peer politely: queued messages go first (acknowledged, the
+  // heartbeat going on meanwhile), then the peer is told; waits at most
+  // `wait_ms` in all.
   void Disconnect(uint32_t wait_ms);
   bool Connected() const;
 
@@ -68,6 +71,8 @@ class NetLink {
 
  private:
   struct State;
+  // Sends the heartbeat when the last one is kHeartbeatMs old.
+  void BeatIfDue();
   explicit NetLink(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
 };
