@@ -4,7 +4,8 @@
 // the programs record a game (the recorder between keyboard and game, its
 // lines going to a file from the writer's thread), with the recorder's own
 // share of a frame and of a timer tick; and the time, size and allocations of
-// a snapshot of that arena. Run from the folder that holds 3dModels.
+// a snapshot of that arena; and a network game's longest correction. Run
+// from the folder that holds 3dModels.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,6 +21,9 @@
 #include "replay/background_writer.h"
 #include "replay/recorder.h"
 #include "replay/headless_services.h"
+#include "net/game_stepper.h"
+#include "net/rollback.h"
+#include "sim/runner.h"
 
 namespace {
 
@@ -188,6 +192,42 @@ void Measure(int frames, zv::sim::BackgroundWriter* recording) {
   }
 }
 
+// A network game's correction at its longest: back to the checkpoint 12
+// ticks ago, and those ticks run again with a checkpoint kept after each,
+// in a fight of five bots; the median of 15 rounds.
+void MeasureRollback() {
+  zv::AssimpMeshLoader meshes;
+  zv::sim::Runner runner(zv::Build::Full, meshes);
+  zv::Game& game = runner.GetGame();
+  for (int n = 1; n <= 5; ++n) {
+    game.ShipToSetUp(n).bot_active = true;
+    game.battle.ship(n).model->SetPosition(static_cast<float>(2 * n), 0, 30);
+  }
+  game.SetMenuVisible(false);
+  zv::net::GameStepper stepper(game, runner.Player(), runner.Keys(), runner.WallClock(), {});
+  for (int i = 0; i < 1200; ++i) stepper.Run(0);
+  constexpr long kTicks = zv::net::Rollback::kMostPredicted;
+  std::vector<zv::net::Checkpoint> points(kTicks + 1);
+  std::vector<double> rounds;
+  for (int round = 0; round < 15; ++round) {
+    stepper.Save(points[0]);
+    for (long t = 1; t <= kTicks; ++t) {
+      stepper.Run(0);
+      stepper.Save(points[static_cast<size_t>(t)]);
+    }
+    const auto t0 = Clock::now();
+    stepper.Restore(points[0]);
+    for (long t = 1; t <= kTicks; ++t) {
+      stepper.Run(1);  // other keys than before: pilot 1 turns
+      stepper.Save(points[static_cast<size_t>(t)]);
+    }
+    rounds.push_back(Micros(t0, Clock::now()));
+  }
+  std::sort(rounds.begin(), rounds.end());
+  std::printf("rollback: restore and %ld ticks replayed in %.0f us (median of %zu)\n", kTicks,
+              rounds[rounds.size() / 2], rounds.size());
+}
+
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -201,6 +241,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 3000;
   Measure(frames, nullptr);
+  MeasureRollback();
   const auto path = std::filesystem::temp_directory_path() / "bench_logic_frame.sim";
   {
     zv::sim::BackgroundWriter recording(path);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ccache
   libsdl2-dev libopenal-dev libassimp-dev libstb-dev libglm-dev libepoxy-dev libgtest-dev
-  libcli11-dev libtomlplusplus-dev libenet-dev
+  libcli11-dev libtomlplusplus-dev libenet-dev libsodium-dev
   libx11-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth xdotool x11-apps x11-utils xfonts-base fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev lintian file
   clang-14 libclang-rt-14-dev

@@ -200,7 +200,18 @@ void NetLink::Disconnect(uint32_t wait_ms) {
   state_->connected = false;
 }
 
+void NetLink::LeaveLater() {
+  if (state_->connected) enet_peer_disconnect_later(state_->peer, kLeaving);
+}
+
 bool NetLink::Connected() const { return state_->connected; }
+
+std::string NetLink::PeerAddress() const {
+  if (!state_->peer) return {};
+  char text[64] = {};
+  if (enet_address_get_host_ip(&state_->peer->address, text, sizeof text) != 0) return {};
+  return text;
+}
 uint64_t NetLink::BytesSent() const { return state_->host->totalSentData; }
 uint64_t NetLink::BytesReceived() const { return state_->host->totalReceivedData; }
 uint32_t NetLink::RoundTripMs() const { return state_->peer ? state_->peer->roundTripTime : 0; }

@@ -65,7 +65,12 @@ class NetLink {
   // heartbeat going on meanwhile), then the peer is told; waits at most
   // `wait_ms` in all.
   void Disconnect(uint32_t wait_ms);
+  // Leaves the peer once every queued message has been acknowledged,
+  // without waiting here: Poll tells when it has gone.
+  void LeaveLater();
   bool Connected() const;
+  // The peer's address without its port ("127.0.0.1"); empty without one.
+  std::string PeerAddress() const;
 
   // Bytes on the wire (headers, acknowledgements and resends included).
   uint64_t BytesSent() const;

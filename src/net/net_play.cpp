@@ -27,7 +27,9 @@ NetPlay::NetPlay(const NetOptions& options, Side side, std::unique_ptr<NetLink> 
       identity_(Identity(options.build)),
       link_(std::move(link)),
       stepper_(stepper),
-      stage_(side == Side::kHost ? Stage::kPlaying : Stage::kJoining) {}
+      stage_(side == Side::kHost ? Stage::kPlaying : Stage::kJoining) {
+  if (!options.password.empty()) password_.emplace(options.password);
+}
 
 NetPlay::~NetPlay() = default;
 
@@ -91,8 +93,13 @@ void NetPlay::Service(double now, uint32_t wait_ms) {
 void NetPlay::Take(const LinkEvent& e, double now) {
   switch (e.kind) {
     case LinkEvent::kConnected:
+      if (side_ == Side::kHost && failed_.Ignored(link_->PeerAddress(), now)) {
+        link_->Disconnect(0);
+        break;
+      }
       peer_connected_ = true;
       peer_since_ = now;
+      nonce_.clear();
       if (side_ == Side::kGuest) link_->Send(static_cast<char>(kHello) + identity_);
       break;
     case LinkEvent::kMessage:
@@ -127,6 +134,12 @@ void NetPlay::TakeMessage(const std::string& m, double now) {
     case kHello:
       if (side_ == Side::kHost && !guest_playing_) TakeHello(std::string_view(m).substr(1));
       break;
+    case kChallenge:
+      if (side_ == Side::kGuest && !rollback_) TakeChallenge(std::string_view(m).substr(1));
+      break;
+    case kAnswer:
+      if (side_ == Side::kHost && !guest_playing_ && !nonce_.empty()) TakeAnswer(std::string_view(m).substr(1), now);
+      break;
     case kStart:
       if (side_ == Side::kGuest && !rollback_) TakeStart(m);
       break;
@@ -145,18 +158,39 @@ void NetPlay::TakeMessage(const std::string& m, double now) {
   }
 }
 
+void NetPlay::Refuse(const std::string& reason, const std::string& news) {
+  options_.tell("refused a guest: " + news);
+  link_->Send(static_cast<char>(kRefused) + reason);
+  link_->LeaveLater();
+  peer_connected_ = false;
+  nonce_.clear();
+}
+
 void NetPlay::TakeHello(std::string_view identity) {
-  if (const std::string problem = IdentityProblem(identity_, identity, "guest"); !problem.empty()) {
-    options_.tell("refused a guest: " + problem);
-    link_->Send(static_cast<char>(kRefused) + IdentityProblem(std::string(identity), identity_, "host"));
-    link_->Disconnect(200);
-    peer_connected_ = false;
-    return;
-  }
+  if (const std::string problem = IdentityProblem(identity_, identity, "guest"); !problem.empty())
+    return Refuse(IdentityProblem(identity, identity_, "host"), problem);
+  if (!password_) return AdmitGuest();
+  nonce_ = Password::NewNonce();
+  link_->Send(static_cast<char>(kChallenge) + nonce_);
+}
+
+void NetPlay::TakeChallenge(std::string_view nonce) {
+  if (!password_) return Fail("the host asks for a password: give it with --password or net.password");
+  link_->Send(static_cast<char>(kAnswer) + password_->Answer(nonce));
+}
+
+void NetPlay::TakeAnswer(std::string_view answer, double now) {
+  if (password_->Accepts(nonce_, answer)) return AdmitGuest();
+  failed_.Failed(link_->PeerAddress(), now);
+  Refuse("wrong password", "wrong password");
+}
+
+void NetPlay::AdmitGuest() {
+  nonce_.clear();
   // The guest starts from the last tick run (the host plays alone, so it is
   // confirmed) and flies a little later, when its game has come and caught up.
   const long tick = rollback_->Tick();
-  StartMessage start{identity_, tick, tick + 1 + kJoinLead, rollback_->CheckpointAfter(tick)};
+  StartMessage start{identity_, tick, tick + 1 + kJoinLead, rollback_->CheckpointNow()};
   rollback_->GuestFrom(start.guest_from);
   link_->Send(Encode(start));
   guest_playing_ = true;
@@ -263,6 +297,9 @@ void NetPlay::Leave(uint32_t wait_ms) {
 }
 
 void NetPlay::OnConfirmed(long tick, InputBits keys) {
+  // Ticks a side ran past the close before it knew of it are no part of
+  // the match.
+  if (close_tick_ > 0 && tick > close_tick_) return;
   if (confirmed) confirmed(tick, keys);
   if (tick % 60 != 0 || !peer_connected_ || (side_ == Side::kHost && !guest_playing_)) return;
   const HashMessage own{tick, rollback_->HashAfter(tick)};

@@ -16,6 +16,7 @@
 #include "net/game_stepper.h"
 #include "net/messages.h"
 #include "net/net_link.h"
+#include "net/password.h"
 #include "net/rollback.h"
 
 namespace zv::net {
@@ -26,6 +27,8 @@ struct NetOptions {
   long input_delay = kDefaultInputDelay;
   static constexpr long kDefaultInputDelay = 2;
   static constexpr long kMostInputDelay = 4;
+  // Empty: none. The host asks for it; the guest answers with it.
+  std::string password;
   // Said to the player: a guest joined, left, was refused...
   std::function<void(const std::string&)> tell;
 };
@@ -91,6 +94,11 @@ class NetPlay {
   void Take(const LinkEvent& e, double now);
   void TakeMessage(const std::string& m, double now);
   void TakeHello(std::string_view identity);
+  void TakeChallenge(std::string_view nonce);
+  void TakeAnswer(std::string_view answer, double now);
+  void AdmitGuest();
+  // Turns the peer away with `reason` (said to it and, as news, here).
+  void Refuse(const std::string& reason, const std::string& news);
   void TakeStart(std::string_view message);
   void TakeInputs(std::string_view message, double now);
   void TakeHash(std::string_view message);
@@ -101,6 +109,9 @@ class NetPlay {
   void StartRollback(long tick, long guest_from);
 
   const NetOptions options_;
+  std::optional<Password> password_;
+  std::string nonce_;  // the challenge the peer has to answer (empty: none)
+  FailedPeers failed_;
   const Side side_;
   const std::string identity_;
   std::unique_ptr<NetLink> link_;

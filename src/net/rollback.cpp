@@ -51,7 +51,14 @@ void Rollback::RunAt(long tick, bool again) {
   s.predicted = tick <= remote_known_ || !NeedsRemote(tick) ? s.remote : last_remote_;
   if (!NeedsRemote(tick)) s.predicted = 0;
   stepper_.Run(JoinedWith(tick, s.local, s.predicted));
-  stepper_.Save(s.point);
+  // A host alone never goes back: no checkpoint is needed until a guest
+  // comes (CheckpointNow makes the one it starts from).
+  if (NeedsRemote(tick) || NeedsRemote(tick + 1)) stepper_.Save(s.point);
+}
+
+const Checkpoint& Rollback::CheckpointNow() {
+  stepper_.Save(At(tick_).point);
+  return At(tick_).point;
 }
 
 void Rollback::Correct() {

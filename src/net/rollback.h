@@ -69,7 +69,8 @@ class Rollback {
 
   // The state hash after tick `tick`, confirmed and still in the window.
   uint64_t HashAfter(long tick) const { return At(tick).point.hash; }
-  const Checkpoint& CheckpointAfter(long tick) const { return At(tick).point; }
+  // A checkpoint of the game as it stands after the last tick run.
+  const Checkpoint& CheckpointNow();
 
   // From tick `from` on the guest's half is its own (a guest joined); before
   // it, nothing. Only on the host, for ticks not run yet.

@@ -79,6 +79,7 @@ int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Co
   NetOptions net;
   net.build = build;
   net.input_delay = options.input_delay;
+  net.password = options.password;
   net.tell = Say;
   std::unique_ptr<NetPlay> play;
   try {

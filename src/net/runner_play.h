@@ -27,6 +27,7 @@ struct RunnerNetOptions {
   long input_delay = NetOptions::kDefaultInputDelay;
   bool wait_for_guest = true;  // the host plays only once its first guest has come
   std::string recording;       // where to record the confirmed match (empty: nowhere)
+  std::string password;        // empty: none
 };
 
 // Exit status: 0 after the whole match, 1 when the network failed or no

@@ -76,7 +76,7 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
   if (!problem.empty()) program->ShowStartupProblem(problem);
   if (!request.join.empty()) {
     std::string why;
-    NetworkRequest net{"", net::kDefaultPort, options.input_delay};
+    NetworkRequest net{"", net::kDefaultPort, options.input_delay, options.password};
     net::SplitAddress(request.join, net.address, net.port);
     if (!PlayAsGuest(*program, net, why)) {
       // The network game is over: the player goes on with a local one.
@@ -88,7 +88,7 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
       return PlayRecorded(options, local, data, why);
     }
   } else if (request.host) {
-    NetworkRequest net{"", net::kDefaultPort, options.input_delay};
+    NetworkRequest net{"", net::kDefaultPort, options.input_delay, options.password};
     if (!request.host->empty()) net::SplitListenAddress(*request.host, net.address, net.port);
     std::fprintf(stderr, "zorvane: hosting a network game on port %u\n", unsigned{net.port});
     RunHosted(*program, net);
@@ -144,6 +144,8 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
                                   std::to_string(net::kDefaultPort) + "): a guest who joins flies pilot 2")
                    ->expected(0, 1);
   app.add_option("--join", out.join, "Join the network game at HOST[:PORT] and fly pilot 2")->excludes(host);
+  app.add_option("--password", out.password,
+                 "A network game's password: asked of a guest when hosting, given to the host when joining");
   app.add_option("--dump-at-exit", out.dump_at_exit,
                  "At the end, write the game's state to FILE as zorvane-sim's dump prints it");
   if (const auto status = ParseCommandLine(app, argc, argv)) return status;
@@ -173,6 +175,7 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   options.mute = s.mute;
   options.keys = KeyBindings(s);
   options.input_delay = s.input_delay;
+  options.password = request.password.value_or(s.password);
   // The working folder's models keep their names as given (and so the
   // messages that name them); another folder is named in full.
   std::error_code ec;

@@ -15,6 +15,7 @@ net::NetOptions OptionsOf(const Program& program, const NetworkRequest& request,
   net::NetOptions options;
   options.build = program.GetBuild();
   options.input_delay = request.input_delay;
+  options.password = request.password;
   options.tell = [&news](const std::string& text) {
     std::fprintf(stderr, "zorvane: %s\n", text.c_str());
     news = text;

@@ -16,6 +16,7 @@ struct NetworkRequest {
   std::string address;  // where the host listens (empty: every address), or the host to join
   uint16_t port = 0;
   long input_delay = 2;
+  std::string password;  // empty: none
 };
 
 // Hosts a network game in `program` until its window closes.

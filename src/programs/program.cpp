@@ -254,7 +254,9 @@ void Program::Loop(const std::function<bool()>& turn) {
   // The game's time starts with the loop; what start-up took is not owed.
   if (tick_slots_ == 0) StartTickClock();
   double next_turn = clock_.Now();
-  while (turn() && !quit_signals_.Requested()) {
+  // A network game's turn ends the loop itself: a quit asks the other side
+  // to close too.
+  while (turn() && (network_.run || !quit_signals_.Requested())) {
     if (max_fps_ <= 0) continue;
     // Hold the loop to the frame cap: sleep out what is left of this turn's
     // share of a second, and never bank more than one turn of lateness.

@@ -40,6 +40,7 @@ struct ProgramOptions {
   bool mute = false;   // no sound until the mute key is pressed
   KeyBindings keys;    // the keyboard's keys for the game's
   long input_delay = 2;  // a network game's ticks between a key and its effect
+  std::string password;  // a network game's (empty: none)
   bool gl_debug = false;
   // Where the fullscreen and mute toggles are remembered; null: nowhere.
   SettingsFile* settings = nullptr;

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   app.add_option("--input-delay", net.input_delay, "In a network game: ticks between a key and its effect")
       ->check(CLI::Range(0L, zv::net::NetOptions::kMostInputDelay));
   app.add_option("--record", net.recording, "In a network game: record the match to this file");
+  app.add_option("--password", net.password, "In a network game: the password asked or given");
   bool no_wait = false;
   app.add_flag("--no-wait", no_wait, "As the host: play at once, without waiting for a guest");
   app.add_option("SCRIPT", path, "The script to run; - or nothing reads standard input");

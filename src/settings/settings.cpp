@@ -36,6 +36,12 @@ class Reader {
     if (!n->is_boolean()) return Problem(*n, path, "must be true or false");
     out = n->value<bool>().value_or(out);
   }
+  void Text(std::string_view path, std::string& out) {
+    const toml::node* n = Find(path);
+    if (!n) return;
+    if (!n->is_string()) return Problem(*n, path, "must be text in double quotes");
+    out = *n->value<std::string>();
+  }
   void Key(std::string_view path, std::string& out) {
     const toml::node* n = Find(path);
     if (!n) return;
@@ -124,6 +130,7 @@ void ReadSettings(const toml::table& table, const std::string& file, Settings& s
   for (size_t c = 0; c < menu.size(); ++c) r.Keys(std::string("keys.menu.") + kMenuCommandNames[c], *menu[c]);
   r.Key("keys.mute", s.mute_key);
   r.Whole("net.input_delay", s.input_delay, 0, 4);
+  r.Text("net.password", s.password);
 }
 
 // The largest settings file read.
@@ -186,6 +193,7 @@ std::vector<SettingValue> Values(Settings s) {
       {"sound.mute", s.mute ? "true" : "false"},
       {"keys.mute", Quoted(s.mute_key)},
       {"net.input_delay", std::to_string(s.input_delay)},
+      {"net.password", Quoted(s.password)},
   };
   for (int pilot = 0; pilot < 2; ++pilot) {
     const auto commands = Commands(s.keys[static_cast<size_t>(pilot)]);
@@ -262,7 +270,10 @@ std::string SettingsText(const Settings& s) {
     << "[net]\n"
     << "# In a network game: ticks (1/60 s) between a key and its effect, 0 to 4.\n"
     << "# More means fewer corrections of the other ship's moves on your screen.\n"
-    << "input_delay = " << s.input_delay << "\n\n"
+    << "input_delay = " << s.input_delay << "\n"
+    << "# When hosting: a guest must give it; when joining: given to the host.\n"
+    << "# It never crosses the network. Empty: none.\n"
+    << "password = " << Quoted(s.password) << "\n\n"
     << "# Keys by the name of their place on a US keyboard, as \"D\", \"Right\", \"Up\"\n"
     << "# or \"Keypad 3\"; the same places work under every layout, and a letter\n"
     << "# key also works by the letter it types. Game pads are not set here.\n"

@@ -1,0 +1,167 @@
+// Who gets into a network game, with real connections on the loopback
+// address in one process: a peer that only keeps its connection alive (its
+// heartbeats) and never says hello is dropped after 2 s and the slot is free
+// again; a wrong password is refused on both sides, three make the host
+// ignore that address; the right one gets in; a host that never starts the
+// game is given up after 5 s.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "assets/assimp_mesh_loader.h"
+#include "net/net_play.h"
+#include "sim/runner.h"
+
+namespace zv::net {
+namespace {
+
+double Now() {
+  static const auto start = std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+uint16_t FreePort() {
+  static uint16_t next = static_cast<uint16_t>(41000 + (::getpid() % 1000) * 16);
+  return next++;
+}
+
+// One side's game and network play.
+struct Player {
+  Player(MeshLoader& meshes, Side side, uint16_t port, const std::string& password)
+      : runner(Build::Full, meshes),
+        stepper(runner.GetGame(), runner.Player(), runner.Keys(), runner.WallClock(), {}) {
+    NetOptions options;
+    options.password = password;
+    options.tell = [this](const std::string& text) { news.push_back(text); };
+    play = side == Side::kHost ? NetPlay::Host(options, "127.0.0.1", port, stepper)
+                               : NetPlay::Join(options, "127.0.0.1", port, stepper);
+  }
+  bool Said(const std::string& words) const {
+    for (const std::string& n : news)
+      if (n.find(words) != std::string::npos) return true;
+    return false;
+  }
+  sim::Runner runner;
+  GameStepper stepper;
+  std::unique_ptr<NetPlay> play;
+  std::vector<std::string> news;
+};
+
+// Services everything until `done` or `seconds` have passed; the time taken.
+double Until(const std::function<bool()>& done, double seconds, const std::vector<NetPlay*>& plays,
+             NetLink* raw = nullptr) {
+  const double start = Now();
+  while (!done() && Now() - start < seconds) {
+    for (NetPlay* p : plays) p->Service(Now(), 5);
+    if (raw) raw->Poll(5);
+  }
+  return Now() - start;
+}
+
+class Admission : public ::testing::Test {
+ protected:
+  AssimpMeshLoader meshes_;
+};
+
+TEST_F(Admission, APeerThatNeverSaysHelloIsDroppedAfterTwoSeconds) {
+  const uint16_t port = FreePort();
+  Player host(meshes_, Side::kHost, port, "");
+  std::unique_ptr<NetLink> silent = NetLink::Join("127.0.0.1", port);
+  const double took = Until([&] { return host.Said("did not say hello"); }, 5, {host.play.get()}, silent.get());
+  EXPECT_TRUE(host.Said("a peer that did not say hello within 2 s was dropped"));
+  EXPECT_GE(took, 1.9);
+  EXPECT_LT(took, 3);
+  Until([&] { return !silent->Connected(); }, 3, {host.play.get()}, silent.get());
+  Player guest(meshes_, Side::kGuest, port, "");
+  Until([&] { return host.play->GuestPlaying(); }, 5, {host.play.get(), guest.play.get()});
+  EXPECT_TRUE(host.play->GuestPlaying()) << "the slot is free again";
+}
+
+TEST_F(Admission, PasswordsAreCheckedAndThreeFailuresAreIgnoredForAMinute) {
+  const uint16_t port = FreePort();
+  Player host(meshes_, Side::kHost, port, "open sesame");
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    Player guest(meshes_, Side::kGuest, port, "open sesame!");
+    Until([&] { return guest.play->GetStage() == NetPlay::Stage::kOver; }, 5, {host.play.get(), guest.play.get()});
+    EXPECT_EQ(guest.play->Problem(), "the host refused this game: wrong password") << "attempt " << attempt;
+  }
+  EXPECT_TRUE(host.Said("refused a guest: wrong password"));
+  {
+    Player ignored(meshes_, Side::kGuest, port, "open sesame");
+    Until([&] { return ignored.play->GetStage() == NetPlay::Stage::kOver; }, 8,
+          {host.play.get(), ignored.play.get()});
+    EXPECT_FALSE(host.play->GuestPlaying()) << "the address failed three times: even the right password waits";
+    EXPECT_EQ(ignored.play->GetStage(), NetPlay::Stage::kOver);
+  }
+  const uint16_t other = FreePort();
+  Player fresh_host(meshes_, Side::kHost, other, "open sesame");
+  Player none(meshes_, Side::kGuest, other, "");
+  Until([&] { return none.play->GetStage() == NetPlay::Stage::kOver; }, 5, {fresh_host.play.get(), none.play.get()});
+  EXPECT_EQ(none.play->Problem(), "the host asks for a password: give it with --password or net.password");
+  Player right(meshes_, Side::kGuest, other, "open sesame");
+  Until([&] { return right.play->GetStage() == NetPlay::Stage::kPlaying; }, 5,
+        {fresh_host.play.get(), right.play.get()});
+  EXPECT_TRUE(fresh_host.play->GuestPlaying());
+  EXPECT_EQ(right.play->GetStage(), NetPlay::Stage::kPlaying);
+}
+
+TEST_F(Admission, AHostThatNeverStartsTheGameIsGivenUpAfterFiveSeconds) {
+  const uint16_t port = FreePort();
+  std::unique_ptr<NetLink> mute_host = NetLink::Host("127.0.0.1", port);
+  Player guest(meshes_, Side::kGuest, port, "");
+  const double took = Until([&] { return guest.play->GetStage() == NetPlay::Stage::kOver; }, 10,
+                            {guest.play.get()}, mute_host.get());
+  EXPECT_EQ(guest.play->Problem(), "the host did not start the game within 5 s");
+  EXPECT_LT(took, 6.5);
+}
+
+// The host has played ten minutes alone (ZORVANE_LATE_JOIN_MINUTES for
+// another length): a guest gets the game as it stands, catches up and
+// flies in step within a second, and the state hashes agree.
+TEST_F(Admission, ALateGuestIsInStepWithinASecond) {
+  const char* minutes = std::getenv("ZORVANE_LATE_JOIN_MINUTES");
+  const long alone = std::lround((minutes ? std::atof(minutes) : 10) * 60 * 60);
+  const uint16_t port = FreePort();
+  Player host(meshes_, Side::kHost, port, "");
+  KeySet begin{}, fire{};
+  begin[static_cast<size_t>(Key::Return)] = begin[static_cast<size_t>(Key::MenuChoose)] = true;
+  fire[static_cast<size_t>(Key::U)] = true;
+  for (long t = 0; t < alone; ++t) host.play->Run(t < 10 ? begin : fire);
+  ASSERT_TRUE(host.runner.GetGame().FramesRunning()) << "the match runs";
+  Player guest(meshes_, Side::kGuest, port, "");
+  const double start = Now();
+  long host_ticks = 0;
+  double caught_up = -1;
+  // Three seconds of play: the host at the real clock's pace, the guest as
+  // fast as it may; hashes are compared every second.
+  while (Now() - start < 3 && guest.play->GetStage() != NetPlay::Stage::kOver) {
+    host.play->Service(Now());
+    guest.play->Service(Now());
+    if (host_ticks < (Now() - start) * 60 && host.play->CanRun()) {
+      host.play->Run(fire);
+      ++host_ticks;
+    }
+    for (int n = 0; n < 50 && guest.play->CanRun() && guest.play->Lead() < 0; ++n) guest.play->Run(KeySet{});
+    const Rollback* g = guest.play->GetRollback();
+    if (caught_up < 0 && g && g->Tick() + 6 >= host.play->GetRollback()->Tick())
+      caught_up = Now() - start;
+  }
+  std::printf("after %ld ticks alone the guest caught up %.2f s after joining\n", alone, caught_up);
+  EXPECT_GE(caught_up, 0) << "the guest never caught up";
+  EXPECT_LT(caught_up, 1) << "caught up " << caught_up << " s after joining";
+  EXPECT_GT(guest.play->GetRollback()->Confirmed(), alone + NetPlay::kJoinLead + 60);
+  EXPECT_TRUE(guest.play->Problem().empty()) << guest.play->Problem();
+  EXPECT_TRUE(host.play->Problem().empty()) << host.play->Problem();
+}
+
+}  // namespace
+}  // namespace zv::net
