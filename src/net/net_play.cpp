@@ -48,8 +48,8 @@ std::unique_ptr<NetPlay> NetPlay::Join(const NetOptions& options, const std::str
 void NetPlay::StartRollback(long tick, long guest_from) {
   rollback_ = std::make_unique<Rollback>(stepper_, side_, tick, guest_from, options_.input_delay);
   rollback_->confirmed = [this](long t, InputBits keys) { OnConfirmed(t, keys); };
-  rollback_->before_tick = [this](long t, long newest) {
-    if (before_tick) before_tick(t, newest);
+  rollback_->before_tick = [this](long t, bool again) {
+    if (before_tick) before_tick(t, again);
   };
 }
 

@@ -81,7 +81,7 @@ class NetPlay {
   // Told of each confirmed tick with its keys, in order (the recording).
   std::function<void(long tick, InputBits keys)> confirmed;
   // Told before each tick runs (see Rollback::before_tick).
-  std::function<void(long tick, long newest)> before_tick;
+  std::function<void(long tick, bool again)> before_tick;
 
   // A peer gets this long to say hello, and a host to answer with the game.
   static constexpr double kHelloSeconds = 2;

@@ -46,7 +46,7 @@ InputBits Rollback::Joined(long tick) const {
 }
 
 void Rollback::RunAt(long tick, bool again) {
-  if (before_tick) before_tick(tick, again ? tick_ : tick);
+  if (before_tick) before_tick(tick, again);
   Slot& s = At(tick);
   s.predicted = tick <= remote_known_ || !NeedsRemote(tick) ? s.remote : last_remote_;
   if (!NeedsRemote(tick)) s.predicted = 0;

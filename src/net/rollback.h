@@ -79,9 +79,8 @@ class Rollback {
   // the next tick on the host flies alone.
   void GuestGone();
 
-  // Told before each tick runs: the tick, and the newest tick run so far
-  // (the tick is played again when it is not newer).
-  std::function<void(long tick, long newest)> before_tick;
+  // Told before each tick runs: the tick, and whether it runs again.
+  std::function<void(long tick, bool again)> before_tick;
   // Told after each confirmed tick with its keys (the recording).
   std::function<void(long tick, InputBits keys)> confirmed;
 

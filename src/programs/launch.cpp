@@ -60,6 +60,7 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
   options.recording = recording.get();
   options.recording_made = UtcText(now);
   options.keep_events = !request.dump_at_exit.empty();
+  options.network = request.host || !request.join.empty();
   std::unique_ptr<Program> program;
   try {
     program = std::make_unique<Program>(options);

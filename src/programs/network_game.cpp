@@ -39,6 +39,8 @@ void Connect(Program& program, net::NetPlay& play, bool& close_asked, double (*n
   };
   ticks.lead = [&play] { return play.Lead(); };
   ticks.close = [&close_asked] { close_asked = true; };
+  if (net::RollbackSound* sounds = program.RollbackSounds())
+    play.before_tick = [sounds](long tick, bool again) { sounds->BeforeTick(tick, again); };
   program.RunTicksThrough(ticks);
 }
 

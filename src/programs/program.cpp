@@ -24,6 +24,10 @@ Program::Program(const ProgramOptions& options)
   services.clock = live_ ? &game_clock_ : options.clock;
   services.keyboard = live_ ? &tick_keys_ : options.keyboard;
   services.sound = sound_.get();
+  if (options.network) {
+    rollback_sound_ = std::make_unique<net::RollbackSound>(*sound_);
+    services.sound = rollback_sound_.get();
+  }
   services.meshes = &meshes_;
   services.messages = &messages_;
   if (options.keep_events) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "match/game.h"
+#include "net/rollback_sound.h"
 #include "audio/openal_sound.h"
 #include "assets/assimp_mesh_loader.h"
 #include "assets/data_folder.h"
@@ -41,6 +42,8 @@ struct ProgramOptions {
   KeyBindings keys;    // the keyboard's keys for the game's
   long input_delay = 2;  // a network game's ticks between a key and its effect
   std::string password;  // a network game's (empty: none)
+  // A network game with rollback: its sounds go through a RollbackSound.
+  bool network = false;
   bool gl_debug = false;
   // Where the fullscreen and mute toggles are remembered; null: nowhere.
   SettingsFile* settings = nullptr;
@@ -134,6 +137,8 @@ class Program {
   SdlKeyboard& LocalKeys() { return keyboard_; }
   Renderer& GetRenderer() { return *renderer_; }
   AlSound& Sound() { return *sound_; }
+  // The sounds of a network game (null in other games).
+  net::RollbackSound* RollbackSounds() { return rollback_sound_.get(); }
   long FramesDrawn() const { return frames_drawn_; }
   // What is kept for the state at the end (with keep_events).
   sim::SoundRecorder& KeptSounds() { return kept_sounds_; }
@@ -173,6 +178,7 @@ class Program {
   SettingsFile* settings_ = nullptr;
   bool live_ = true;  // not a replay
   std::unique_ptr<AlSound> sound_;
+  std::unique_ptr<net::RollbackSound> rollback_sound_;
   sim::SoundRecorder kept_sounds_;
   sim::MessageRecorder kept_messages_;
   std::unique_ptr<sim::Recorder> recorder_;
