@@ -28,7 +28,8 @@ class GuestView {
       }
       program_.LocalKeys().HandleEvent(e);
       program_.HandleWindowEvent(e);
-      if (e.type == SDL_KEYDOWN && !e.key.repeat) MenuKey(e.key.keysym.sym);
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && !program_.LocalKeys().IsProgramKey(e.key.keysym))
+        MenuKey(e.key.keysym.sym);
     }
     if (left_) return false;
     Game& game = program_.GetGame();

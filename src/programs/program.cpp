@@ -22,7 +22,7 @@ Program::Program(const ProgramOptions& options)
   sound_->SetMasterGain(muted_ ? 0 : volume_);
   Services services;
   services.clock = live_ ? &game_clock_ : options.clock;
-  services.keyboard = live_ ? &tick_keys_ : options.keyboard;
+  services.keyboard = live_ ? &game_keys_ : options.keyboard;
   services.sound = sound_.get();
   services.meshes = &meshes_;
   services.messages = &messages_;
@@ -93,7 +93,7 @@ void Program::HandleWindowEvent(const SDL_Event& e) {
     if (recorder_) recorder_->WindowSized(view_width_, view_height_);
   } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     const SDL_Keysym& key = e.key.keysym;
-    if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT))) ToggleFullscreen();
+    if (SdlKeyboard::IsFullscreenKey(key)) ToggleFullscreen();
     if (keyboard_.IsMuteKey(key)) ToggleMute();
   }
 }
@@ -175,6 +175,12 @@ void Program::RunTick() {
   tick_keys_.HoldForTicks(held);
   if (recorder_) recorder_->Tick(held);
   ticker_->RunTicks(1);
+  // A press the game acted on reads as up from now on until it is pressed
+  // again: the frame after the poll that hid the menu does not see Escape
+  // still held and open it again. The game's command keys are the local
+  // keyboard's, whatever stands between it and the game. A menu key held
+  // on repeats.
+  keyboard_.TickDone(game_keys_.TakeRead());
 }
 
 bool Program::Turn(bool wait) {

@@ -14,6 +14,7 @@
 #include "assets/assimp_mesh_loader.h"
 #include "assets/data_folder.h"
 #include "programs/frame_rate.h"
+#include "programs/watched_keys.h"
 #include "render/renderer.h"
 #include "system/quit_signals.h"
 #include "system/keyboard.h"
@@ -152,6 +153,8 @@ class Program {
   // move and set; the local keys, or what stands between them and the game.
   sim::VirtualClock game_clock_;
   sim::SimKeyboard tick_keys_;
+  // What the game reads of tick_keys_: a command key it read has acted.
+  WatchedKeys game_keys_{tick_keys_};
   Keyboard* tick_source_ = nullptr;
   std::unique_ptr<sim::ScriptPlayer> ticker_;
   double tick_origin_ = 0;  // on clock_: when tick slot 0 began
