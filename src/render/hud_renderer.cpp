@@ -13,6 +13,21 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 constexpr Colour kWhite{1, 1, 1, 1};
 constexpr Colour kNoEnv{0, 0, 0, 0};
 
+// The outline's width in pixels: its copies of the text lie within this
+// distance of the text, in every direction.
+constexpr int kOutlineWidth = 2;
+
+// Relative luminance of a colour, as contrast ratios count it.
+float Luminance(const Colour& c) { return 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2]; }
+
+// White around a dark text colour, black around a light one: whichever
+// gives the greater contrast ratio against the text.
+Colour OutlineColour(const Colour& text) {
+  const float l = Luminance(text);
+  const bool white = (1.0f + 0.05f) / (l + 0.05f) > (l + 0.05f) / 0.05f;
+  return white ? Colour{1, 1, 1, text[3]} : Colour{0, 0, 0, text[3]};
+}
+
 }  // namespace
 
 HudRenderer::HudRenderer(TextureCache& textures, const BitmapFont& font)
@@ -99,6 +114,15 @@ void HudRenderer::Text(const std::string& text, float x, float y, float sx, floa
   }
 }
 
+void HudRenderer::OutlinedText(const std::string& text, float x, float y, const Colour& colour) {
+  const Colour outline = OutlineColour(colour);
+  for (int dy = -kOutlineWidth; dy <= kOutlineWidth; ++dy)
+    for (int dx = -kOutlineWidth; dx <= kOutlineWidth; ++dx)
+      if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= kOutlineWidth * kOutlineWidth + 1)
+        Text(text, x + static_cast<float>(dx), y + static_cast<float>(dy), 1, 1, outline);
+  Text(text, x, y, 1, 1, colour);
+}
+
 void HudRenderer::Add(const HudText& text) {
   const PixelRect r = HudTextRect(text, font_);
   Text(text.text, r.x * scale_, r.y * scale_, text.Scale().x * scale_, text.Scale().y * scale_, text.colour);
@@ -112,7 +136,7 @@ void HudRenderer::Add(const GameMenu& menu) {
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const PixelRect& r = menu_layout_.entries[i];
     const Colour& colour = static_cast<int>(i) == menu.selected ? menu.active_colour : menu.inactive_colour;
-    Text(menu.items[i], r.x, r.y, 1, 1, colour);
+    OutlinedText(menu.items[i], r.x, r.y, colour);
   }
 }
 

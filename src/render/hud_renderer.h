@@ -55,6 +55,9 @@ class HudRenderer {
             const Colour& env);
   void MaterialQuad(const PixelRect& r, const UV& uv, const MaterialRef& ref);
   void Text(const std::string& text, float x, float y, float sx, float sy, const Colour& colour);
+  // Text at scale 1 in a contrasting outline, readable on any background
+  // (the menu's entries).
+  void OutlinedText(const std::string& text, float x, float y, const Colour& colour);
 
   TextureCache& textures_;
   FontAtlas font_;

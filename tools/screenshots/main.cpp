@@ -1,7 +1,8 @@
 // zorvane-screenshots OUTPUT_FOLDER: renders the pictures of the docs with
 // the game's own renderer at 1280 x 720 (run under a virtual display from
-// the folder that holds 3dModels): the start screen, a fight, the winner
-// text and a contact sheet of the five ships and the two asteroid meshes.
+// the folder that holds 3dModels): the start screen, a fight, the menu over
+// that fight and seen from far above, the winner text and a contact sheet of
+// the five ships and the two asteroid meshes.
 #include <cstdio>
 #include <string>
 
@@ -72,6 +73,18 @@ int main(int argc, char** argv) {
   game.ShipToSetUp(1).bot_active = game.ShipToSetUp(2).bot_active = true;
   RunFor(program, 5);
   Save(program, out + "/fight.png");
+
+  // The menu over the fight, and over the arena from far above; the arena
+  // stands still under it.
+  game.SetMenuVisible(true);
+  game.StopFrames();
+  Save(program, out + "/menu-in-fight.png");
+  zv::CameraNode& camera = *game.battle.scene.camera;
+  const zv::Vector4 close_by = camera.Position();
+  camera.SetPosition(20, 150, 70);
+  Save(program, out + "/menu-zoomed-out.png");
+  camera.SetPosition(close_by.x, close_by.y, close_by.z);
+  game.SetMenuVisible(false);
 
   game.SetKills(3, 1);
   game.FireTimer(zv::TimerId::MatchEnd);
