@@ -168,6 +168,7 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   options.height = request.height ? request.height : s.window_height;
   options.vsync = s.vsync;
   options.max_fps = s.max_fps;
+  options.pilot_markers = s.show_pilot_markers;
   options.volume = static_cast<float>(s.volume) / 100.0f;
   options.mute = s.mute;
   options.keys = KeyBindings(s);

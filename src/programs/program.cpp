@@ -9,11 +9,18 @@
 #include "sim/state_dump.h"
 
 namespace zv {
+namespace {
+
+// Pilot 1's marker light blue, pilot 2's amber.
+constexpr std::array<Colour, 2> kPilotMarkerColours{{{0.3f, 0.85f, 1, 1}, {1, 0.75f, 0.15f, 1}}};
+
+}  // namespace
 
 Program::Program(const ProgramOptions& options)
     : keyboard_(options.keys),
       meshes_(model_files_, options.data_root),
       max_fps_(options.max_fps),
+      pilot_markers_(options.pilot_markers),
       volume_(options.volume),
       muted_(options.mute),
       settings_(options.settings),
@@ -128,7 +135,17 @@ void Program::SaveToggle(const char* what) {
     std::fprintf(stderr, "zorvane: %s is not saved: %s\n", what, error.c_str());
 }
 
-void Program::Draw() { renderer_->Draw(*viewer_camera_, view_width_, view_height_); }
+void Program::Draw() {
+  // The pilots' markers: drawing only, the game knows nothing of them.
+  std::array<ArenaLabel, 2> markers;
+  size_t shown = 0;
+  for (int pilot = 1; pilot <= 2 && pilot_markers_; ++pilot) {
+    const Ship& ship = game_->battle.ship(pilot);
+    if (!ship.model || !ship.model->visible || ship.wrecked) continue;
+    markers[shown++] = {ship.model->AbsolutePosition(), pilot == 1 ? "1" : "2", kPilotMarkerColours[pilot - 1]};
+  }
+  renderer_->Draw(*viewer_camera_, view_width_, view_height_, std::span(markers.data(), shown));
+}
 
 void Program::Present() {
   window_->Swap();

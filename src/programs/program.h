@@ -37,6 +37,7 @@ struct ProgramOptions {
   int width = 1280, height = 720;  // the window's size when windowed
   bool vsync = false;
   int max_fps = 0;     // 0: frames as fast as they come
+  bool pilot_markers = true;  // "1" and "2" drawn at the pilots' ships
   float volume = 1;    // master gain, 0 to 1
   bool mute = false;   // no sound until the mute key is pressed
   KeyBindings keys;    // the keyboard's keys for the game's
@@ -140,6 +141,7 @@ class Program {
   AssimpMeshLoader model_files_;
   DataFolderMeshLoader meshes_;
   int max_fps_ = 0;
+  bool pilot_markers_ = true;
   float volume_ = 1;
   bool muted_ = false;
   SettingsFile* settings_ = nullptr;

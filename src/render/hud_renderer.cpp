@@ -102,7 +102,7 @@ void HudRenderer::Add(const HudSprite& sprite) {
                sprite.material);
 }
 
-void HudRenderer::Text(const std::string& text, float x, float y, float sx, float sy, const Colour& colour) {
+void HudRenderer::Text(std::string_view text, float x, float y, float sx, float sy, const Colour& colour) {
   const float h = static_cast<float>(font_.CharHeight()) * sy;
   for (unsigned char c : text) {
     const Glyph* g = font_.Find(c);
@@ -114,13 +114,20 @@ void HudRenderer::Text(const std::string& text, float x, float y, float sx, floa
   }
 }
 
-void HudRenderer::OutlinedText(const std::string& text, float x, float y, const Colour& colour) {
+void HudRenderer::OutlinedText(std::string_view text, float x, float y, float scale, const Colour& colour) {
   const Colour outline = OutlineColour(colour);
   for (int dy = -kOutlineWidth; dy <= kOutlineWidth; ++dy)
     for (int dx = -kOutlineWidth; dx <= kOutlineWidth; ++dx)
       if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= kOutlineWidth * kOutlineWidth + 1)
-        Text(text, x + static_cast<float>(dx), y + static_cast<float>(dy), 1, 1, outline);
-  Text(text, x, y, 1, 1, colour);
+        Text(text, x + static_cast<float>(dx), y + static_cast<float>(dy), scale, scale, outline);
+  Text(text, x, y, scale, scale, colour);
+}
+
+void HudRenderer::AddLabel(std::string_view text, float x, float y, const Colour& colour) {
+  constexpr float kScale = 2, kGap = 10;  // pixels between the point and the label
+  const float w = static_cast<float>(font_.TextWidth(text)) * kScale;
+  const float h = static_cast<float>(font_.CharHeight()) * kScale;
+  OutlinedText(text, x - w / 2, y - kGap - h, kScale, colour);
 }
 
 void HudRenderer::Add(const HudText& text) {
@@ -136,7 +143,7 @@ void HudRenderer::Add(const GameMenu& menu) {
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const PixelRect& r = menu_layout_.entries[i];
     const Colour& colour = static_cast<int>(i) == menu.selected ? menu.active_colour : menu.inactive_colour;
-    OutlinedText(menu.items[i], r.x, r.y, colour);
+    OutlinedText(menu.items[i], r.x, r.y, 1, colour);
   }
 }
 

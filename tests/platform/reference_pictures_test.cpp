@@ -97,6 +97,7 @@ TEST(ReferencePicturesTest, FixedScenesLookAsInTheReferences) {
   options.width = kWidth;
   options.height = kHeight;
   options.gl_debug = true;
+  options.pilot_markers = false;  // drawn since the references were made
   Program program(options);
   program.Window().Show();
   // The game has placed its menu for the window's first size: the screen's

@@ -188,6 +188,46 @@ TEST(RenderTest, MenuTextStandsOutFromWhatIsBehindIt) {
   camera.SetPosition(close_by.x, close_by.y, close_by.z);
 }
 
+// "1" and "2" stand just above the pilots' ships, in their colours, over
+// the arena close by and from far above; none at the bots' ships.
+TEST(RenderTest, PilotMarkersStandAboveThePilotsShips) {
+  Game& game = Running().GetGame();
+  CameraNode& camera = *game.battle.scene.camera;
+  const Vector4 close_by = camera.Position();
+  const bool menu_shown = game.menu->visible;
+  game.SetMenuVisible(false);
+  const PixelTest light_blue = [](const uint8_t* p) { return p[2] > 180 && p[1] > 150 && p[0] < 140; };
+  const PixelTest amber = [](const uint8_t* p) { return p[0] > 200 && p[1] > 130 && p[1] < 230 && p[2] < 90; };
+  // The five ships in a row across the view, far enough apart for their
+  // markers not to meet.
+  const Vector4 target = game.battle.scene.camera_target->AbsolutePosition();
+  std::vector<Vector4> were;
+  for (int slot = 1; slot <= 5; ++slot) were.push_back(game.battle.ship(slot).model->Position());
+  const struct {
+    Vector4 eye;
+    float spread;
+  } views[] = {{close_by, 2}, {MakePoint(20, 150, 70), 12}};
+  for (const auto& [eye, spread] : views) {
+    camera.SetPosition(eye.x, eye.y, eye.z);
+    for (int slot = 1; slot <= 5; ++slot)
+      game.battle.ship(slot).model->SetPosition(target.x + float(slot - 3) * spread, 0, target.z);
+    const Capture c = Frame();
+    for (int slot = 1; slot <= 5; ++slot) {
+      const glm::vec2 at = OnScreen(*game.battle.ship(slot).model);
+      const PixelRect above{at.x - 20, at.y - 50, 40, 45};
+      SCOPED_TRACE("ship " + std::to_string(slot) + ", camera at y " + std::to_string(int(eye.y)));
+      EXPECT_EQ(Count(c, above, light_blue) > 30, slot == 1);
+      EXPECT_EQ(Count(c, above, amber) > 30, slot == 2);
+    }
+  }
+  camera.SetPosition(close_by.x, close_by.y, close_by.z);
+  for (int slot = 1; slot <= 5; ++slot) {
+    const Vector4& p = were[size_t(slot - 1)];
+    game.battle.ship(slot).model->SetPosition(p.x, p.y, p.z);
+  }
+  game.SetMenuVisible(menu_shown);
+}
+
 TEST(RenderTest, KillTextsClockAndTitleTextAtTheirPlaces) {
   Game& game = Running().GetGame();
   const FontAtlas& font = Running().GetRenderer().Font();
