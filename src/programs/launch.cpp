@@ -1,6 +1,7 @@
 #include "programs/launch.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -44,8 +45,7 @@ constexpr int kRecordingsKept = 50;
 
 // Plays a local game, or hosts a network game when asked to; `problem`,
 // when set, is shown first (why a network game just ended).
-int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const DataSearch& data,
-                 const std::string& problem = {}) {
+int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const std::string& problem = {}) {
   // A new recording in the replay folder; when the folder or the file
   // cannot be made, the game is played all the same.
   const std::time_t now = std::time(nullptr);
@@ -74,6 +74,7 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
   }
   options.recording_made = UtcText(now);
   options.keep_events = !request.dump_at_exit.empty();
+  if (!problem.empty()) options.startup_problems.push_back(problem);
   std::unique_ptr<Program> program;
   try {
     program = std::make_unique<Program>(options);
@@ -86,8 +87,6 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
     }
     throw;
   }
-  if (!data.found) program->ShowStartupProblem(data.Failure());
-  if (!problem.empty()) program->ShowStartupProblem(problem);
   if (host)
     RunHosted(*program, *host, *request.host, news);
   else
@@ -123,7 +122,7 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
             return {};
           },
           "WxH"));
-  app.add_option("--data", out.data, "The folder that holds 3dModels");
+  app.add_option("--data", out.data, "The folder that holds 3dModels")->check(CLI::ExistingDirectory);
   app.add_option("--config", out.config, "The settings file to use instead of the usual one");
   app.add_option(
          "--replay", out.replay,
@@ -182,6 +181,17 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   return options;
 }
 
+std::vector<std::string> StartupProblems(const SettingsFile& settings, const DataSearch& data, bool terminal) {
+  std::vector<std::string> out;
+  if (!data.found) out.push_back(data.Failure());
+  if (!terminal && !settings.problems.empty()) {
+    std::string text = "The settings have problems (the game uses the defaults for what is bad):";
+    for (const std::string& problem : settings.problems) text += "\n" + problem;
+    out.push_back(text);
+  }
+  return out;
+}
+
 std::string AboutUrl(const std::string& configured, const std::string& folder) {
   if (!configured.empty()) return configured;
   return "file://" + PercentEncodedPath((std::filesystem::path(folder) / "about.html").string());
@@ -200,11 +210,16 @@ int RunProgram(Build build, int argc, char** argv) {
   LaunchRequest request;
   if (const auto status = ParseProgramCommandLine(argc, argv, request)) return *status;
   SettingsFile settings = LoadSettings(request.config.empty() ? DefaultSettingsPath() : std::filesystem::path(request.config));
+  // Said at once, whether a window opens or not (without a terminal, a box
+  // says it again once the window shows).
   for (const std::string& problem : settings.problems) std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
   const DataSearch data = FindDataFolder(ProcessDataPlaces(request.data));
   try {
-    const ProgramOptions options = OptionsFor(build, request, settings, data);
+    ProgramOptions options = OptionsFor(build, request, settings, data);
+    // Said at once too, in case no window opens.
     if (!data.found) std::fprintf(stderr, "zorvane: %s\n", data.Failure().c_str());
+    options.startup_problems = StartupProblems(settings, data, terminal);
     if (!request.replay.empty()) return WatchReplay(options, request.replay, request.dump_at_exit);
     if (!request.join.empty()) {
       std::string address, why;
@@ -213,9 +228,9 @@ int RunProgram(Build build, int argc, char** argv) {
       if (PlayAsGuest(options, address, port, why)) return 0;
       // The network game is over: the player goes on with a local one.
       if (!why.empty()) std::fprintf(stderr, "zorvane: %s; a local game follows\n", why.c_str());
-      return PlayRecorded(options, request, data, why);
+      return PlayRecorded(options, request, why);
     }
-    return PlayRecorded(options, request, data);
+    return PlayRecorded(options, request);
   } catch (const NoDisplayError& e) {
     std::fprintf(stderr, "zorvane: cannot start: %s\n", e.what());
     return 1;

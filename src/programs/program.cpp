@@ -69,6 +69,7 @@ Program::Program(const ProgramOptions& options)
   sound_->SetListener(game_->listener);
   game_->Hooks().sound_update = [this] { sound_->Update(); };
 
+  for (const std::string& problem : options.startup_problems) messages_.ShowStandardError(problem);
   try {
     game_->Start();
   } catch (const std::exception& e) {
@@ -89,8 +90,6 @@ void Program::StartTickClock() {
 }
 
 Program::~Program() = default;
-
-void Program::ShowStartupProblem(const std::string& text) { messages_.ShowStandardError(text); }
 
 void Program::HandleWindowEvent(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

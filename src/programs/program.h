@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "match/game.h"
 #include "audio/openal_sound.h"
@@ -42,6 +43,10 @@ struct ProgramOptions {
   bool mute = false;   // no sound until the mute key is pressed
   KeyBindings keys;    // the keyboard's keys for the game's
   bool gl_debug = false;
+  // Problems found before the window opened (no data folder, the settings):
+  // said on standard error and each in a box once the window shows, before
+  // anything the game itself reports at its start.
+  std::vector<std::string> startup_problems;
   // Where the fullscreen and mute toggles are remembered; null: nowhere.
   SettingsFile* settings = nullptr;
   // Where this run is recorded as it goes (null: nowhere), and when it was
@@ -101,10 +106,6 @@ class Program {
   // returns the game's state as the runner's dump prints it (with the
   // sounds and error boxes since the start when they were kept).
   std::string End();
-
-  // A problem found before the window opened: said on standard error and
-  // in the standard error box; the game goes on.
-  void ShowStartupProblem(const std::string& text);
 
   // SIGTERM or SIGINT asked the program to end.
   bool QuitRequested() const { return quit_signals_.Requested(); }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "assets/data_file.h"
+#include "settings/settings_checks.h"
 #include "settings/toml_text.h"
 
 namespace zv {
@@ -235,11 +236,17 @@ SettingsFile LoadSettings(const std::filesystem::path& path) {
     if (const std::string error = SaveSettings(out); !error.empty()) out.problems.push_back(error);
     return out;
   }
+  std::vector<std::string> notes;
   if (const auto table = ParseFile(path.string(), out.problems)) {
     ReadSettings(table->table, path.string(), out.settings, out.problems);
     out.on_disk = out.settings;
+    std::vector<std::string> known;
+    for (const SettingValue& v : Values(Settings{})) known.push_back(v.path);
+    notes = UnknownSettings(table->table, path.string(), known);
+    for (const std::string& twice : KeysBoundTwice(out.settings)) notes.push_back(path.string() + ": " + twice);
   }
   out.may_save = out.problems.empty();
+  out.problems.insert(out.problems.end(), notes.begin(), notes.end());
   return out;
 }
 

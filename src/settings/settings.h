@@ -46,7 +46,9 @@ struct Settings {
 struct SettingsFile {
   std::filesystem::path path;
   Settings settings;
-  // What was wrong in the file, one line each ("FILE:LINE: key: what").
+  // What was wrong in the file, one line each ("FILE:LINE: key: what");
+  // settings the game does not know and keys bound twice are named here
+  // too, but the file may still be saved then.
   std::vector<std::string> problems;
   // The settings as the file holds them: a save writes only the values
   // that differ from these.

@@ -1,7 +1,11 @@
 #include "system/clock_and_messages.h"
 
 #include <cmath>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace zv {
 
@@ -34,7 +38,25 @@ void SdlMessages::Show(const std::string& text) {
   SDL_ShowMessageBox(&box, &pressed);  // the text is on standard error whether the box shows or not
 }
 
+std::string NoUrlOpener(const std::string& url, const char* search_path) {
+  std::string_view folders = search_path ? search_path : "";
+  while (true) {
+    const size_t colon = folders.find(':');
+    const std::string folder(folders.substr(0, colon));
+    if (::access(((folder.empty() ? "." : folder) + "/xdg-open").c_str(), X_OK) == 0) return {};
+    if (colon == std::string_view::npos) break;
+    folders.remove_prefix(colon + 1);
+  }
+  return "cannot open " + url + ": no program to open web pages with (xdg-open) is installed";
+}
+
 void SdlMessages::OpenUrl(const std::string& url) {
+  // SDL hands the address to xdg-open and cannot tell when there is none.
+  if (const std::string missing = NoUrlOpener(url, std::getenv("PATH")); !missing.empty()) {
+    std::fprintf(stderr, "zorvane: %s\n", missing.c_str());
+    Show(missing);
+    return;
+  }
   // The result is not looked at: the menu stays as it is either way.
   SDL_OpenURL(url.c_str());
 }

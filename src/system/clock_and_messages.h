@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "core/services.h"
 #include "system/quit_signals.h"
 
@@ -20,8 +22,13 @@ class SdlClock : public Clock {
   double frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 };
 
+// Why a web page cannot be opened where the folders of `search_path` (as
+// $PATH lists them) hold no xdg-open to open it with; empty when one does.
+std::string NoUrlOpener(const std::string& url, const char* search_path);
+
 // Modal error boxes with the error icon and the buttons OK and Cancel
-// (either only closes the box), and the desktop's web-page opener. Each box's
+// (either only closes the box), and the desktop's web-page opener, which
+// says so in a box where there is none. Each box's
 // text, and the failure behind a handler's box, also goes to standard error
 // before the box shows; once a signal asked the program to end, no box
 // shows any more.
