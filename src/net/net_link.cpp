@@ -11,7 +11,8 @@ namespace {
 // What the disconnect notice tells the other side.
 enum Notice : enet_uint32 { kSilent = 0, kLeaving = 1, kBusy = 2 };
 // Channel 0 carries the game's messages, reliable and in order; channel 1
-// a heartbeat, unsequenced, that no lost packet can hold up.
+// what may be lost (a heartbeat, inputs), unsequenced, that no lost packet
+// can hold up.
 constexpr size_t kChannels = 2;
 constexpr enet_uint8 kHeartbeatChannel = 1;
 constexpr enet_uint32 kHeartbeatMs = 100;
@@ -46,16 +47,20 @@ struct NetLink::State {
 NetLink::NetLink(std::unique_ptr<State> state) : state_(std::move(state)) {}
 NetLink::~NetLink() = default;
 
-std::unique_ptr<NetLink> NetLink::Host(uint16_t port) {
+std::unique_ptr<NetLink> NetLink::Host(const std::string& where, uint16_t port) {
   if (enet_initialize() != 0) throw NetError("the network cannot start");
   auto state = std::make_unique<State>();
   state->hosting = true;
   ENetAddress address{};
   address.host = ENET_HOST_ANY;
+  if (!where.empty() && enet_address_set_host(&address, where.c_str()) != 0)
+    throw NetError("unknown address " + where);
   address.port = port;
   // Room for a second peer, only to tell it that the game is taken.
   state->host = enet_host_create(&address, 2, kChannels, 0, 0);
-  if (!state->host) throw NetError("cannot listen on port " + std::to_string(port) + " (is it taken?)");
+  if (!state->host)
+    throw NetError("cannot listen on " + (where.empty() ? "port " : where + " port ") + std::to_string(port) +
+                   " (is it taken, or not this machine's address?)");
   return std::unique_ptr<NetLink>(new NetLink(std::move(state)));
 }
 
@@ -109,7 +114,8 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
           state_->last_heard = enet_time_get();
           state_->heard_since_connect = true;
         }
-        if (e.peer == state_->peer && e.channelID != kHeartbeatChannel) {
+        // On the heartbeat's channel only what is more than a heartbeat.
+        if (e.peer == state_->peer && (e.channelID != kHeartbeatChannel || e.packet->dataLength > 1)) {
           out.kind = LinkEvent::kMessage;
           out.message.assign(reinterpret_cast<const char*>(e.packet->data), e.packet->dataLength);
         }
@@ -146,6 +152,12 @@ void NetLink::Send(std::string_view message) {
   if (!state_->connected) return;
   ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
   if (enet_peer_send(state_->peer, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+void NetLink::SendUnreliable(std::string_view message) {
+  if (!state_->connected) return;
+  ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+  if (enet_peer_send(state_->peer, kHeartbeatChannel, packet) != 0) enet_packet_destroy(packet);
 }
 
 void NetLink::Flush() { enet_host_flush(state_->host); }
@@ -193,16 +205,28 @@ uint64_t NetLink::BytesSent() const { return state_->host->totalSentData; }
 uint64_t NetLink::BytesReceived() const { return state_->host->totalReceivedData; }
 uint32_t NetLink::RoundTripMs() const { return state_->peer ? state_->peer->roundTripTime : 0; }
 
-void SplitAddress(const std::string& text, std::string& host, uint16_t& port) {
-  const size_t colon = text.rfind(':');
-  host = text.substr(0, colon);
-  if (colon == std::string::npos) return;
-  const std::string digits = text.substr(colon + 1);
+namespace {
+
+uint16_t PortOf(const std::string& digits) {
   unsigned value = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (ec != std::errc() || end != digits.data() + digits.size() || value < 1 || value > 65535)
     throw NetError("not a port: " + digits);
-  port = static_cast<uint16_t>(value);
+  return static_cast<uint16_t>(value);
+}
+
+}  // namespace
+
+void SplitAddress(const std::string& text, std::string& host, uint16_t& port) {
+  const size_t colon = text.rfind(':');
+  host = text.substr(0, colon);
+  if (colon != std::string::npos) port = PortOf(text.substr(colon + 1));
+}
+
+void SplitListenAddress(const std::string& text, std::string& address, uint16_t& port) {
+  const size_t colon = text.rfind(':');
+  address = colon == std::string::npos ? "" : text.substr(0, colon);
+  port = PortOf(colon == std::string::npos ? text : text.substr(colon + 1));
 }
 
 }  // namespace zv::net

@@ -38,9 +38,10 @@ struct LinkEvent {
 
 class NetLink {
  public:
-  // Listens on every address at `port`; throws NetError when the port is
-  // taken or the transport cannot start.
-  static std::unique_ptr<NetLink> Host(uint16_t port);
+  // Listens at `address` (empty: every address of this machine) and
+  // `port`; throws NetError when the port is taken, the address is not this
+  // machine's or the transport cannot start.
+  static std::unique_ptr<NetLink> Host(const std::string& address, uint16_t port);
   // Starts connecting to `host` ("127.0.0.1", "localhost"): kConnected or
   // kDisconnected follows from Poll. Throws NetError for a host name that
   // does not resolve.
@@ -56,6 +57,9 @@ class NetLink {
   // Queues a message for the peer (nothing without one); Poll or Flush
   // sends it.
   void Send(std::string_view message);
+  // Queues a message that may be lost or come out of order, never resent
+  // (inputs, which repeat until acknowledged).
+  void SendUnreliable(std::string_view message);
   void Flush();
   // Leaves the peer politely: queued messages go first (acknowledged, the
   // heartbeat going on meanwhile), then the peer is told; waits at most
@@ -80,5 +84,7 @@ class NetLink {
 // Splits "HOST[:PORT]" ("127.0.0.1:4000", "localhost"); throws NetError for
 // a port that is not a number from 1 to 65535.
 void SplitAddress(const std::string& text, std::string& host, uint16_t& port);
+// Splits "[ADDRESS:]PORT" ("4000", "192.168.1.5:4000"), where a host listens.
+void SplitListenAddress(const std::string& text, std::string& address, uint16_t& port);
 
 }  // namespace zv::net

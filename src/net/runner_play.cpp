@@ -1,12 +1,12 @@
 #include "net/runner_play.h"
 
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <memory>
+#include <thread>
 
-#include "net/guest_session.h"
-#include "net/handshake.h"
-#include "net/host_session.h"
+#include "replay/background_writer.h"
 #include "replay/recorder.h"
 #include "replay/replay.h"
 #include "sim/runner.h"
@@ -14,157 +14,158 @@
 namespace zv::net {
 namespace {
 
-// A host waits this long for its guest before it gives up.
+// A host waits this long for its first guest before it gives up.
 constexpr double kGuestWaitSeconds = 30;
-// And at the end, this long for the guest to have every line.
-constexpr uint32_t kFarewellMs = 5000;
+// The most ticks one turn runs to catch up.
+constexpr long kMostTicksPerTurn = 240;
 
 using SteadyClock = std::chrono::steady_clock;
 
-double SecondsSince(SteadyClock::time_point start) {
-  return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
 void Say(const std::string& text) { std::cerr << "zorvane-sim: " << text << std::endl; }
 
-void SayTraffic(const NetLink& link, double seconds) {
-  const double span = seconds > 0 ? seconds : 1;
-  Say("network: sent " + std::to_string(link.BytesSent()) + " bytes (" +
-      std::to_string(static_cast<long>(static_cast<double>(link.BytesSent()) / span)) + " B/s), received " +
-      std::to_string(link.BytesReceived()) + " bytes (" +
-      std::to_string(static_cast<long>(static_cast<double>(link.BytesReceived()) / span)) + " B/s) in " +
-      std::to_string(seconds) + " s; round trip " + std::to_string(link.RoundTripMs()) + " ms");
+struct KeyStep {
+  long ticks;
+  KeySet keys;
+};
+
+// The script's keys tick by tick, and its dumps. False (said why) for a
+// script that is not keys then dumps.
+bool ReadScript(const std::vector<sim::Command>& script, std::vector<KeyStep>& steps,
+                std::vector<sim::Command>& dumps) {
+  for (const sim::Command& c : script) {
+    const bool dump = c.op == sim::Op::Dump || c.op == sim::Op::DumpAsteroids;
+    const bool keys = c.op == sim::Op::Ticks || (c.op == sim::Op::Run && c.numbers[1] == 60);
+    if (dump) {
+      dumps.push_back(c);
+    } else if (!keys || !dumps.empty()) {
+      std::cerr << "line " << c.line
+                << ": a network game's script holds `ticks N KEY...` or `run SECONDS 60 KEY...` lines, then "
+                   "dumps\n";
+      return false;
+    } else if (c.op == sim::Op::Ticks) {
+      KeySet held{};
+      for (const Key k : c.keys) held[static_cast<size_t>(k)] = true;
+      steps.push_back({static_cast<long>(c.numbers[0]), held});
+    } else {
+      sim::SimKeyboard keyboard;
+      keyboard.Hold(c.keys);
+      steps.push_back({std::lround(c.numbers[0] * 60), keyboard.Held()});
+    }
+  }
+  return true;
+}
+
+// The keys of the script's tick `tick` (counted from 0), and whether the
+// script has come to its end.
+const KeySet* KeysAt(const std::vector<KeyStep>& steps, long tick) {
+  for (const KeyStep& s : steps) {
+    if (tick < s.ticks) return &s.keys;
+    tick -= s.ticks;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-bool HostCanStream(sim::Op op) {
-  switch (op) {
-    case sim::Op::Frame:
-    case sim::Op::Timer:
-    case sim::Op::Run:
-    case sim::Op::Dump:
-    case sim::Op::DumpAsteroids:
-    case sim::Op::Layout:
-    case sim::Op::Tap:
-    case sim::Op::Close:
-    case sim::Op::SetWall:
-      return true;
-    default:
-      return false;
-  }
-}
+int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Command>& script, Build build,
+                      MeshLoader& meshes, std::ostream& out) {
+  std::vector<KeyStep> steps;
+  std::vector<sim::Command> dumps;
+  if (!ReadScript(script, steps, dumps)) return 2;
 
-int HostScript(const std::vector<sim::Command>& script, Build build, MeshLoader& meshes, uint16_t port,
-               double speed, std::ostream& out) {
-  for (const sim::Command& c : script)
-    if (!HostCanStream(c.op)) {
-      std::cerr << "line " << c.line
-                << ": a network host's script may hold only frame, timer, run, tap, layout, set wall, close and "
-                   "dump: this command would change the game behind the guest's back\n";
-      return 2;
-    }
-  std::unique_ptr<HostSession> session;
+  sim::Runner runner(build, meshes);
+  GameStepper stepper(runner.GetGame(), runner.Player(), runner.Keys(), runner.WallClock(),
+                      {&runner.KeptSounds(), &runner.KeptMessages()});
+  NetOptions net;
+  net.build = build;
+  net.input_delay = options.input_delay;
+  net.tell = Say;
+  std::unique_ptr<NetPlay> play;
   try {
-    session = std::make_unique<HostSession>(build, port, nullptr, Say);
+    play = options.side == Side::kHost ? NetPlay::Host(net, options.address, options.port, stepper)
+                                       : NetPlay::Join(net, options.address, options.port, stepper);
   } catch (const NetError& e) {
     Say(e.what());
     return 1;
   }
-  std::unique_ptr<sim::Recorder> recorder;
-  sim::Runner runner(build, meshes, [&](Keyboard& own, Clock& clock) -> Keyboard& {
-    recorder = std::make_unique<sim::Recorder>(session->KeysThrough(own), clock, *session);
-    return *recorder;
-  });
-  Game& game = runner.GetGame();
-  recorder->Begin(game, sim::ProgramOf(build), "a network game", game.client_width, game.client_height);
 
-  Say("hosting on port " + std::to_string(port) + "; waiting for a guest");
-  const auto asked = SteadyClock::now();
-  while (!session->GuestPlaying()) {
-    if (SecondsSince(asked) > kGuestWaitSeconds) {
+  std::unique_ptr<sim::BackgroundWriter> file;
+  std::unique_ptr<sim::Recorder> recorder;
+  if (!options.recording.empty()) {
+    file = std::make_unique<sim::BackgroundWriter>(options.recording);
+    recorder = std::make_unique<sim::Recorder>(runner.Keys(), runner.WallClock(), *file);
+  }
+  play->confirmed = [&](long, InputBits keys) {
+    if (!recorder) return;
+    if (keys & kCloseBit) recorder->CloseRequested();
+    else recorder->Tick(KeysOf(keys));
+  };
+
+  const auto start = SteadyClock::now();
+  const auto now = [&] { return std::chrono::duration<double>(SteadyClock::now() - start).count(); };
+  if (options.side == Side::kHost) Say("hosting on port " + std::to_string(options.port) + "; waiting for a guest");
+  while (options.side == Side::kHost && options.wait_for_guest && !play->GuestPlaying()) {
+    if (now() > kGuestWaitSeconds) {
       Say("no guest came within " + std::to_string(static_cast<int>(kGuestWaitSeconds)) + " s");
       return 1;
     }
-    session->Service(game, 100);
+    play->Service(now(), 50);
   }
 
-  // Each step is sent at once; then the host waits until the real clock
-  // has caught up with the game's wall clock.
-  const auto start = SteadyClock::now();
-  const double start_wall = runner.GetClock().wall;
-  const auto step = [&] {
-    recorder->FrameDone();
-    session->Service(game);
-    for (;;) {
-      const double ahead = (runner.GetClock().wall - start_wall) / speed - SecondsSince(start);
-      if (ahead <= 0) break;
-      session->Service(game, static_cast<uint32_t>(ahead * 1000) + 1);
+  const double slot = 1 / (60 * options.speed);
+  double origin = -1;  // the real time at which this side's tick 0 of the script began
+  long run = 0;  // ticks this side has run
+  double last_nudge = 0;
+  while (play->GetStage() != NetPlay::Stage::kOver && !play->Finished()) {
+    const double until = origin < 0 ? now() + 0.02 : origin + static_cast<double>(run + 1) * slot;
+    play->Service(now(), static_cast<uint32_t>(std::clamp((until - now()) * 1000, 0.0, 20.0)));
+    if (!play->CanRun()) continue;
+    if (origin < 0) {
+      origin = now();
+      // A guest that joined late has no start to record from.
+      if (recorder && play->GetRollback()->Tick() != 0) {
+        Say("a game joined late is not recorded");
+        recorder.reset();
+      }
+      if (recorder)
+        recorder->BeginTicks(build, sim::ProgramOf(build), "a network game", runner.GetGame().client_width,
+                             runner.GetGame().client_height);
     }
-  };
-  runner.Player().after_step = step;
-  for (const sim::Command& c : script) {
-    if (c.op == sim::Op::Close) recorder->CloseRequested();
-    if (c.op == sim::Op::Dump || c.op == sim::Op::DumpAsteroids) {
-      recorder->FrameDone();
-      recorder->Dump(c.op == sim::Op::DumpAsteroids);
+    // Keep within a few ticks of the other side: the side ahead waits a
+    // slot now and then; a side far behind (a guest that has just joined)
+    // catches up at once.
+    const double lead = play->Lead();
+    if (lead < -6) origin -= (-lead - 2) * slot;
+    else if (lead > 2 && now() - last_nudge > 10 * slot) {
+      origin += slot;
+      last_nudge = now();
     }
-    runner.Execute(c, out);
-    step();
+    for (long n = 0; n < kMostTicksPerTurn && play->CanRun() && !play->Finished() &&
+                     origin + static_cast<double>(run) * slot <= now();
+         ++n) {
+      const KeySet* keys = KeysAt(steps, run);
+      if (!keys && options.side == Side::kHost) play->RequestClose();
+      play->Run(keys ? *keys : KeySet{});
+      ++run;
+    }
+    play->Service(now());
   }
+  const double played = now();
+  const bool finished = play->Finished();
+  play->Leave(5000);
+  std::cerr << play->Summary(played) << std::endl;
+  if (!play->Problem().empty()) {
+    Say(play->Problem());
+    return 1;
+  }
+  if (!finished) return 1;
+  for (const sim::Command& c : dumps) runner.Execute(c, out);
   out.flush();
-  if (!game.Closed()) {
-    recorder->CloseRequested();
-    game.Close();
+  if (recorder) {
+    recorder->End(runner.WallClock().wall);
+    file->Finish();
   }
-  SayTraffic(session->Link(), SecondsSince(start));
-  session->Close(kFarewellMs);
-  return 0;
-}
-
-int JoinAsGuest(const std::vector<sim::Command>& keys, Build build, MeshLoader& meshes, const std::string& host,
-                uint16_t port, std::ostream& out) {
-  std::vector<double> ends;  // each run's end on the host's wall clock
-  for (const sim::Command& c : keys) {
-    if (c.op != sim::Op::Run) {
-      std::cerr << "line " << c.line << ": a guest's script holds keys with `run SECONDS FPS KEY...` only\n";
-      return 2;
-    }
-    ends.push_back((ends.empty() ? 0 : ends.back()) + c.numbers[0]);
-  }
-  std::unique_ptr<GuestSession> session;
-  try {
-    session = std::make_unique<GuestSession>(build, host, port, nullptr);
-  } catch (const NetError& e) {
-    Say(e.what());
-    return 1;
-  }
-  sim::Runner runner(build, meshes);
-  const auto dump = [&](bool asteroids) {
-    sim::Command c;
-    c.op = asteroids ? sim::Op::DumpAsteroids : sim::Op::Dump;
-    runner.Execute(c, out);
-    out.flush();
-  };
-  const auto start = SteadyClock::now();
-  size_t holding = 0;
-  bool told_waiting = false;
-  while (session->GetStage() != GuestSession::Stage::kOver) {
-    session->Service(runner.Player(), runner.GetGame(), dump, SecondsSince(start), 20);
-    while (holding < ends.size() && runner.GetClock().wall >= ends[holding]) ++holding;
-    sim::SimKeyboard pilot;
-    if (holding < keys.size()) pilot.Hold(keys[holding].keys);
-    session->SendKeys(PilotKeyBits(pilot));
-    const double waiting = session->Waiting(SecondsSince(start));
-    if (waiting > 1 && !told_waiting) Say("waiting for the host: nothing came for 1 s");
-    told_waiting = waiting > 1;
-  }
-  SayTraffic(session->Link(), SecondsSince(start));
-  if (!session->Problem().empty()) {
-    Say(session->Problem());
-    return 1;
-  }
-  Say("the host ended the game");
+  if (options.side == Side::kGuest) Say("the host ended the game");
   return 0;
 }
 

@@ -1,8 +1,10 @@
-// zorvane-sim in a network game: as the host it plays its script at the
-// pace of the real clock (times `speed`), letting a guest fly pilot 2, and
-// streams the game; as the guest it plays the host's stream, holds the keys
-// its own script gives on the stream's clock, and prints the dumps the
-// host's script asks for. News and problems go to standard error.
+// zorvane-sim in a network game. Host and guest each play a script of keys
+// (`ticks N KEY...`, or `run SECONDS 60 KEY...`) at the pace of the real
+// clock (times `speed`): the host flies pilot 1 and the menu (and pilot 2
+// until a guest joins), the guest pilot 2. The host's script ending closes
+// the game on both sides; the dumps of both scripts' last lines are printed
+// once every tick is confirmed, so both sides print the same states. News
+// and problems go to standard error, and at the end one line of figures.
 #pragma once
 
 #include <cstdint>
@@ -10,27 +12,27 @@
 #include <string>
 #include <vector>
 
-#include "rules/battle.h"
 #include "core/mesh.h"
+#include "net/net_play.h"
 #include "replay/script.h"
+#include "rules/battle.h"
 
 namespace zv::net {
 
-// The commands a host's script may hold: those whose effect reaches the
-// guest through the recording lines.
-bool HostCanStream(sim::Op op);
+struct RunnerNetOptions {
+  Side side = Side::kHost;
+  std::string address;  // the host's to listen at (empty: every one), or the host to join
+  uint16_t port = kDefaultPort;
+  double speed = 1;     // game seconds per real second
+  long input_delay = NetOptions::kDefaultInputDelay;
+  bool wait_for_guest = true;  // the host plays only once its first guest has come
+  std::string recording;       // where to record the confirmed match (empty: nowhere)
+};
 
-// Exit status: 0 after the script, 1 when no guest came or the network
-// failed, 2 for a script a host cannot stream.
-int HostScript(const std::vector<sim::Command>& script, Build build, MeshLoader& meshes, uint16_t port,
-               double speed, std::ostream& out);
-
-// `keys` holds `run SECONDS FPS KEY...` commands only: the guest's pilot
-// holds those keys for that many seconds of the host's wall clock (FPS is
-// not used). Exit status: 0 when the host ended the game, 1 when the
-// session ended otherwise (the reason on standard error), 2 for a script
-// that is not a list of keys.
-int JoinAsGuest(const std::vector<sim::Command>& keys, Build build, MeshLoader& meshes, const std::string& host,
-                uint16_t port, std::ostream& out);
+// Exit status: 0 after the whole match, 1 when the network failed or no
+// guest came (the reason on standard error), 2 for a script that is not a
+// list of keys followed by dumps.
+int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Command>& script, Build build,
+                      MeshLoader& meshes, std::ostream& out);
 
 }  // namespace zv::net

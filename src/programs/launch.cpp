@@ -58,20 +58,6 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const std
     std::fprintf(stderr, "zorvane: this game is not recorded: %s\n", e.what());
   }
   options.recording = recording.get();
-  // A host's recorder writes through the session, which sends every line on.
-  std::string news;
-  std::unique_ptr<net::HostSession> host;
-  if (request.host) {
-    host = std::make_unique<net::HostSession>(options.build, *request.host, recording.get(),
-                                              [&news](const std::string& text) {
-                                                std::fprintf(stderr, "zorvane: %s\n", text.c_str());
-                                                news = text;
-                                              });
-    options.recording = host.get();
-    options.stream_recording = true;
-    options.keys_through = [&host](Keyboard& local) -> Keyboard& { return host->KeysThrough(local); };
-    std::fprintf(stderr, "zorvane: hosting a network game on port %u\n", unsigned{*request.host});
-  }
   options.recording_made = UtcText(now);
   options.keep_events = !request.dump_at_exit.empty();
   if (!problem.empty()) options.startup_problems.push_back(problem);
@@ -87,12 +73,29 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const std
     }
     throw;
   }
-  if (host)
-    RunHosted(*program, *host, *request.host, news);
-  else
+  if (!request.join.empty()) {
+    std::string why;
+    NetworkRequest net{"", net::kDefaultPort, options.input_delay};
+    net::SplitAddress(request.join, net.address, net.port);
+    if (!PlayAsGuest(*program, net, why)) {
+      // The network game is over: the player goes on with a local one.
+      if (!why.empty()) std::fprintf(stderr, "zorvane: %s; a local game follows\n", why.c_str());
+      program.reset();
+      if (recording) recording->Finish();
+      LaunchRequest local = request;
+      local.join.clear();
+      options.startup_problems.clear();  // shown already
+      return PlayRecorded(options, local, why);
+    }
+  } else if (request.host) {
+    NetworkRequest net{"", net::kDefaultPort, options.input_delay};
+    if (!request.host->empty()) net::SplitListenAddress(*request.host, net.address, net.port);
+    std::fprintf(stderr, "zorvane: hosting a network game on port %u\n", unsigned{net.port});
+    RunHosted(*program, net);
+  } else {
     program->Run();
+  }
   const std::string state = program->End();
-  if (host) host->Close(1000);
   if (recording) {
     recording->Finish();
     if (recording->Failed())
@@ -137,15 +140,14 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
           },
           "FILE"));
   auto* host = app.add_option("--host", out.host,
-                              "Host a network game on PORT (default " + std::to_string(net::kDefaultPort) +
-                                  "): a guest who joins flies pilot 2")
-                   ->expected(0, 1)
-                   ->default_str(std::to_string(net::kDefaultPort));
+                              "Host a network game at [ADDRESS:]PORT (default: every address of this machine, port " +
+                                  std::to_string(net::kDefaultPort) + "): a guest who joins flies pilot 2")
+                   ->expected(0, 1);
   app.add_option("--join", out.join, "Join the network game at HOST[:PORT] and fly pilot 2")->excludes(host);
   app.add_option("--dump-at-exit", out.dump_at_exit,
                  "At the end, write the game's state to FILE as zorvane-sim's dump prints it");
   if (const auto status = ParseCommandLine(app, argc, argv)) return status;
-  if (host->count() > 0 && !out.host) out.host = net::kDefaultPort;
+  if (host->count() > 0 && !out.host) out.host = "";
   if (!out.replay.empty() && (out.host || !out.join.empty())) {
     std::fprintf(stderr, "%s: --replay watches a recording alone: not with --host or --join\n", app.get_name().c_str());
     return 2;
@@ -171,6 +173,7 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   options.volume = static_cast<float>(s.volume) / 100.0f;
   options.mute = s.mute;
   options.keys = KeyBindings(s);
+  options.input_delay = s.input_delay;
   // The working folder's models keep their names as given (and so the
   // messages that name them); another folder is named in full.
   std::error_code ec;
@@ -221,15 +224,6 @@ int RunProgram(Build build, int argc, char** argv) {
     if (!data.found) std::fprintf(stderr, "zorvane: %s\n", data.Failure().c_str());
     options.startup_problems = StartupProblems(settings, data, terminal);
     if (!request.replay.empty()) return WatchReplay(options, request.replay, request.dump_at_exit);
-    if (!request.join.empty()) {
-      std::string address, why;
-      uint16_t port = net::kDefaultPort;
-      net::SplitAddress(request.join, address, port);
-      if (PlayAsGuest(options, address, port, why)) return 0;
-      // The network game is over: the player goes on with a local one.
-      if (!why.empty()) std::fprintf(stderr, "zorvane: %s; a local game follows\n", why.c_str());
-      return PlayRecorded(options, request, why);
-    }
     return PlayRecorded(options, request);
   } catch (const NoDisplayError& e) {
     std::fprintf(stderr, "zorvane: cannot start: %s\n", e.what());

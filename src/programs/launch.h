@@ -20,7 +20,7 @@ struct LaunchRequest {
   std::string config;              // --config FILE
   std::string replay;              // --replay FILE
   std::string dump_at_exit;        // --dump-at-exit FILE
-  std::optional<uint16_t> host;    // --host [PORT]
+  std::optional<std::string> host;  // --host [[ADDRESS:]PORT] ("" for the default)
   std::string join;                // --join HOST[:PORT]
 };
 

@@ -1,10 +1,9 @@
 #include "programs/network_game.h"
 
 #include <cstdio>
+#include <memory>
 
-#include "net/guest_session.h"
-#include "net/handshake.h"
-#include "replay/script_player.h"
+#include "net/net_play.h"
 
 namespace zv {
 namespace {
@@ -12,118 +11,147 @@ namespace {
 // The guest's own menu, shown in the game menu's place while open.
 enum GuestEntry { kBackToGame = 0, kLeave = 1 };
 
-class GuestView {
- public:
-  GuestView(Program& program, net::GuestSession& session, sim::ScriptPlayer& player, std::string host)
-      : program_(program), session_(session), player_(player), host_(std::move(host)) {}
+net::NetOptions OptionsOf(const Program& program, const NetworkRequest& request, std::string& news) {
+  net::NetOptions options;
+  options.build = program.GetBuild();
+  options.input_delay = request.input_delay;
+  options.tell = [&news](const std::string& text) {
+    std::fprintf(stderr, "zorvane: %s\n", text.c_str());
+    news = text;
+  };
+  return options;
+}
 
-  // One turn: the guest's keys and menu, the host's lines played, a
-  // drawing. False once the window closed or the session is over.
-  bool Turn() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) {
-        closed_ = true;
-        return false;
-      }
-      program_.LocalKeys().HandleEvent(e);
-      program_.HandleWindowEvent(e);
-      if (e.type == SDL_KEYDOWN && !e.key.repeat && !program_.LocalKeys().IsProgramKey(e.key.keysym))
-        MenuKey(e.key.keysym.sym);
-    }
-    if (left_) return false;
-    Game& game = program_.GetGame();
-    session_.Service(player_, game, {}, clock_.Now());
-    session_.SendKeys(menu_open_ ? 0 : net::PilotKeyBits(program_.LocalKeys()));
-    if (session_.GetStage() == net::GuestSession::Stage::kOver) return false;
-    program_.SetTitleNote(Note());
-    DrawWithOwnMenu(game);
-    program_.Present();
+// Both sides: the program's ticks go through the network game, whose
+// confirmed ticks are the recording.
+void Connect(Program& program, net::NetPlay& play, bool& close_asked, double (*now)()) {
+  play.confirmed = [&program](long, net::InputBits keys) {
+    if (keys & net::kCloseBit) program.RecordClose();
+    else program.Record(net::KeysOf(keys));
+  };
+  Program::NetworkTicks ticks;
+  ticks.run = [&play, now](const KeySet& local) {
+    play.Service(now());
+    if (!play.CanRun()) return false;
+    play.Run(local);
     return true;
-  }
-  bool Closed() const { return closed_; }
+  };
+  ticks.lead = [&play] { return play.Lead(); };
+  ticks.close = [&close_asked] { close_asked = true; };
+  program.RunTicksThrough(ticks);
+}
 
- private:
-  void MenuKey(SDL_Keycode key) {
-    if (key == SDLK_ESCAPE) {
-      menu_open_ = !menu_open_;
+double SecondsNow() { return static_cast<double>(SDL_GetTicks64()) / 1000; }
+
+}  // namespace
+
+void RunHosted(Program& program, const NetworkRequest& request) {
+  std::string news;
+  std::unique_ptr<net::NetPlay> play;
+  net::GameStepper stepper(program.GetGame(), program.Ticker(), program.TickKeys(), program.GameClock(), {});
+  play = net::NetPlay::Host(OptionsOf(program, request, news), request.address, request.port, stepper);
+  bool close_asked = false;
+  Connect(program, *play, close_asked, SecondsNow);
+  const std::string where = "hosting on port " + std::to_string(request.port);
+  const double start = SecondsNow();
+  program.Loop([&] {
+    if (close_asked) play->RequestClose();
+    const bool on = program.Turn(true);
+    play->Service(SecondsNow());
+    program.SetTitleNote(play->GuestPlaying() ? where + ": the guest flies pilot 2"
+                                              : (news.empty() ? where + ": no guest yet" : news + " - " + where));
+    return on && !play->Finished();
+  });
+  play->Leave(1000);
+  std::fprintf(stderr, "zorvane: %s\n", play->Summary(SecondsNow() - start).c_str());
+}
+
+namespace {
+
+// The guest's own menu: Escape opens and closes it, the menu's keys move
+// and choose; the game's menu belongs to the host.
+class GuestMenu {
+ public:
+  // Takes the keys sampled for a tick; returns the pilot's keys (none
+  // while the menu is open).
+  KeySet Take(const KeySet& keys) {
+    const auto pressed = [&](Key k) { return keys[static_cast<size_t>(k)] && !last_[static_cast<size_t>(k)]; };
+    if (pressed(Key::Escape)) {
+      open_ = !open_;
       selected_ = kBackToGame;
-      return;
+    } else if (open_) {
+      if (pressed(Key::MenuNext)) selected_ = kLeave;
+      if (pressed(Key::MenuPrevious)) selected_ = kBackToGame;
+      if (pressed(Key::MenuChoose)) {
+        left_ = selected_ == kLeave;
+        open_ = false;
+      }
     }
-    if (!menu_open_) return;
-    if (key == SDLK_DOWN || key == SDLK_s) selected_ = kLeave;
-    if (key == SDLK_UP || key == SDLK_w) selected_ = kBackToGame;
-    if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_u || key == SDLK_KP_3) {
-      if (selected_ == kLeave) left_ = true;
-      menu_open_ = false;
-    }
+    last_ = keys;
+    return open_ ? KeySet{} : keys;
   }
-
-  std::string Note() const {
-    if (session_.GetStage() == net::GuestSession::Stage::kJoining) return "joining " + host_ + "...";
-    const double waiting = session_.Waiting(clock_.Now());
-    if (waiting > 1) return "waiting for the host (" + std::to_string(static_cast<int>(waiting)) + " s)";
-    return "network guest: you fly pilot 2";
-  }
+  bool Left() const { return left_; }
 
   // The game's menu belongs to the host's game; the guest's own menu is
   // drawn in its place and the game's is put back as it was.
-  void DrawWithOwnMenu(Game& game) {
-    if (!menu_open_) return program_.Draw();
-    GameMenu& menu = *game.menu;
+  void Draw(Program& program) const {
+    if (!open_) return program.Draw();
+    GameMenu& menu = *program.GetGame().menu;
     std::vector<std::string> items = {"back", "leave the network game"};
     std::swap(menu.items, items);
     const int selected = menu.selected;
     const bool visible = menu.visible;
     menu.selected = selected_;
     menu.visible = true;
-    program_.Draw();
+    program.Draw();
     std::swap(menu.items, items);
     menu.selected = selected;
     menu.visible = visible;
   }
 
-  Program& program_;
-  net::GuestSession& session_;
-  sim::ScriptPlayer& player_;
-  const std::string host_;
-  SdlClock clock_;
-  bool menu_open_ = false;
+ private:
+  KeySet last_{};
+  bool open_ = false;
   int selected_ = kBackToGame;
   bool left_ = false;
-  bool closed_ = false;
 };
 
 }  // namespace
 
-void RunHosted(Program& program, net::HostSession& session, uint16_t port, const std::string& news) {
+bool PlayAsGuest(Program& program, const NetworkRequest& request, std::string& why) {
+  std::string news;
+  net::GameStepper stepper(program.GetGame(), program.Ticker(), program.TickKeys(), program.GameClock(), {});
+  std::unique_ptr<net::NetPlay> play =
+      net::NetPlay::Join(OptionsOf(program, request, news), request.address, request.port, stepper);
+  bool close_asked = false;
+  Connect(program, *play, close_asked, SecondsNow);
+  GuestMenu menu;
+  Program::NetworkTicks ticks = program.NetworkHooks();
+  const auto run = ticks.run;
+  ticks.run = [&menu, run](const KeySet& local) { return run(menu.Take(local)); };
+  ticks.draw = [&menu, &program] { menu.Draw(program); };
+  program.RunTicksThrough(ticks);
+  const std::string host = request.address + ":" + std::to_string(request.port);
+  const double start = SecondsNow();
+  bool recording_checked = false;
   program.Loop([&] {
     const bool on = program.Turn(true);
-    session.Service(program.GetGame());
-    const std::string where = "hosting on port " + std::to_string(port);
-    program.SetTitleNote(session.GuestPlaying() ? where + ": the guest flies pilot 2"
-                                                : (news.empty() ? where + ": no guest yet" : news + " - " + where));
-    return on;
+    play->Service(SecondsNow());
+    if (play->GetRollback() && !recording_checked) {
+      // A game joined late has no start to record from.
+      recording_checked = true;
+      if (play->StartTick() != 0) program.DropRecording();
+    }
+    program.SetTitleNote(play->GetStage() == net::NetPlay::Stage::kJoining ? "joining " + host + "..."
+                                                                           : "network guest: you fly pilot 2");
+    return on && !close_asked && !menu.Left() && !play->Finished() &&
+           play->GetStage() != net::NetPlay::Stage::kOver;
   });
-}
-
-bool PlayAsGuest(ProgramOptions options, const std::string& host, uint16_t port, std::string& why) {
-  net::GuestSession session(options.build, host, port, nullptr);
-  sim::SimKeyboard keyboard;
-  sim::VirtualClock clock;
-  options.keyboard = &keyboard;
-  options.clock = &clock;
-  Program program(options);
-  Game& game = program.GetGame();
-  sim::ScriptPlayer player(game, keyboard, clock, *game.services.messages);
-  GuestView view(program, session, player, host + ":" + std::to_string(port));
-  program.Loop([&view] { return view.Turn(); });
-  if (view.Closed() || program.QuitRequested()) {
-    session.Leave();
-    return true;
-  }
-  session.Leave();
-  why = session.Problem().empty() && game.Closed() ? "the host ended the game" : session.Problem();
+  const bool finished = play->Finished();
+  play->Leave(500);
+  std::fprintf(stderr, "zorvane: %s\n", play->Summary(SecondsNow() - start).c_str());
+  if (close_asked || program.QuitRequested()) return true;
+  why = finished ? "the host ended the game" : play->Problem();
   return false;
 }
 

@@ -39,11 +39,9 @@ Program::Program(const ProgramOptions& options)
     services.sound = &kept_sounds_;
     services.messages = &kept_messages_;
   }
-  tick_source_ = options.keys_through ? &options.keys_through(keyboard_) : &keyboard_;
-  if (live_ && options.recording) {
+  tick_source_ = &keyboard_;
+  if (live_ && options.recording)
     recorder_ = std::make_unique<sim::Recorder>(tick_keys_, game_clock_, *options.recording);
-    stream_ticks_ = options.stream_recording;
-  }
   const AssetLookup assets = EmbeddedAssetLookup();
   game_ = std::make_unique<Game>(services, options.build, assets, options.about_url);
   // Pictures that are files live in the data folder too.
@@ -107,8 +105,7 @@ void Program::HandleWindowEvent(const SDL_Event& e) {
 void Program::HandleEvent(const SDL_Event& e) {
   keyboard_.HandleEvent(e);
   if (e.type == SDL_QUIT) {
-    if (recorder_) recorder_->CloseRequested();
-    game_->Close();
+    RequestClose();
   } else {
     HandleWindowEvent(e);
   }
@@ -170,10 +167,21 @@ void Program::QueueEvents() {
     // SDL stamps events in milliseconds of its own tick count.
     events_.push_back({e, static_cast<double>(e.common.timestamp) / 1000 + event_clock_offset_});
   }
-  if (quit_signals_.Requested() && !game_->Closed()) {
-    if (recorder_) recorder_->CloseRequested();
-    game_->Close();
-  }
+  if (quit_signals_.Requested() && !game_->Closed()) RequestClose();
+}
+
+void Program::RequestClose() {
+  if (network_.close) return network_.close();
+  if (recorder_) recorder_->CloseRequested();
+  game_->Close();
+}
+
+void Program::Record(const KeySet& keys) {
+  if (recorder_) recorder_->Tick(keys);
+}
+
+void Program::RecordClose() {
+  if (recorder_) recorder_->CloseRequested();
 }
 
 void Program::HandleEventsBefore(double time) {
@@ -182,12 +190,18 @@ void Program::HandleEventsBefore(double time) {
   events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(handled));
 }
 
-void Program::RunTick() {
+KeySet Program::SampleKeys() {
   KeySet held{};
   // A key held now, or pressed and let go again since the tick before:
   // a tap shorter than a tick still reaches the game, in its tick.
   for (size_t k = 0; k < held.size(); ++k) held[k] = tick_source_->IsDownForPoll(static_cast<Key>(k));
   tick_source_->PollDone();
+  return held;
+}
+
+bool Program::RunTick() {
+  if (network_.run) return network_.run(SampleKeys());
+  const KeySet held = SampleKeys();
   tick_keys_.HoldForTicks(held);
   if (recorder_) recorder_->Tick(held);
   ticker_->RunTicks(1);
@@ -197,6 +211,7 @@ void Program::RunTick() {
   // keyboard's, whatever stands between it and the game. A menu key held
   // on repeats.
   keyboard_.TickDone(game_keys_.TakeRead());
+  return true;
 }
 
 bool Program::Turn(bool wait) {
@@ -213,23 +228,43 @@ bool Program::Turn(bool wait) {
   // Drawing fell behind (or the process stood still): the game catches up
   // this much and then slows down rather than run ever longer batches.
   if (passed > static_cast<double>(due)) tick_origin_ = now - static_cast<double>(due) * slot;
+  // A network game's closed game still confirms its last ticks.
+  const bool stop_when_closed = !network_.run;
   while (tick_slots_ < due) {
     ++tick_slots_;
     HandleEventsBefore(tick_origin_ + static_cast<double>(tick_slots_) * slot);
     // After the close request nothing more runs, as in the runner.
-    if (game_->Closed()) return false;
+    if (game_->Closed() && stop_when_closed) return false;
     // A pause after Escape moved the game's clock past the ticks it covers:
     // their slots pass without a tick.
-    if (ticker_->NextTickEnd() <= static_cast<double>(tick_slots_) * slot + IntervalTimer::kSameInstant)
-      RunTick();
-    if (game_->Closed()) return false;
+    if (ticker_->NextTickEnd() <= static_cast<double>(tick_slots_) * slot + IntervalTimer::kSameInstant &&
+        !RunTick()) {
+      // The network game waits for the other side: this slot and the ones
+      // after it come a slot later.
+      --tick_slots_;
+      tick_origin_ += slot;
+      break;
+    }
+    if (game_->Closed() && stop_when_closed) return false;
   }
-  // The turn's ticks go out now, not when the keys change (a network guest
-  // sees them sooner).
-  if (recorder_ && stream_ticks_) recorder_->FlushTicks();
-  Draw();
+  if (network_.lead) KeepPaceWithPeer(now);
+  if (network_.draw) network_.draw();
+  else Draw();
   Present();
   return true;
+}
+
+void Program::KeepPaceWithPeer(double now) {
+  const double slot = 1.0 / sim::ScriptPlayer::kTicksPerSecond;
+  const double lead = network_.lead();
+  // Far behind (a guest that has just joined): the slots it missed are due
+  // now. A little ahead: a slot later now and then, so the other catches up.
+  if (lead < -6) {
+    tick_origin_ -= (-lead - 2) * slot;
+  } else if (lead > 2 && now - last_slowdown_ > 10 * slot) {
+    tick_origin_ += slot;
+    last_slowdown_ = now;
+  }
 }
 
 void Program::Run() {

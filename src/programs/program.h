@@ -42,6 +42,7 @@ struct ProgramOptions {
   float volume = 1;    // master gain, 0 to 1
   bool mute = false;   // no sound until the mute key is pressed
   KeyBindings keys;    // the keyboard's keys for the game's
+  long input_delay = 2;  // a network game's ticks between a key and its effect
   bool gl_debug = false;
   // Problems found before the window opened (no data folder, the settings):
   // said on standard error and each in a box once the window shows, before
@@ -52,11 +53,6 @@ struct ProgramOptions {
   // Where this run is recorded as it goes (null: nowhere), and when it was
   // made, for the recording's header.
   sim::LineSink* recording = nullptr;
-  // Stands between the keyboard and the recorder when set (a network host
-  // gives pilot 2's keys to its guest there); returns what the game reads.
-  std::function<Keyboard&(Keyboard& local)> keys_through;
-  // The recording's lines go out at the end of every turn (a network host).
-  bool stream_recording = false;
   std::string recording_made;
   // Keep every sound started and error box shown for the state at the end.
   bool keep_events = false;
@@ -107,6 +103,31 @@ class Program {
   // sounds and error boxes since the start when they were kept).
   std::string End();
 
+  // A network game runs the ticks: `run` gets the keys sampled for each
+  // due tick slot and returns false when the tick cannot run yet (the game
+  // waits for the other side); `lead` says how many ticks this side runs
+  // ahead of the other (it then slows down a little; far behind, it catches
+  // up). The window's close goes to `close` instead of the game, and the
+  // recorder writes only what Record is given (confirmed ticks).
+  struct NetworkTicks {
+    std::function<bool(const KeySet& local)> run;
+    std::function<double()> lead;
+    std::function<void()> close;
+    std::function<void()> draw;  // instead of Draw, when set
+  };
+  void RunTicksThrough(NetworkTicks network) { network_ = std::move(network); }
+  const NetworkTicks& NetworkHooks() const { return network_; }
+  Build GetBuild() const { return game_->build; }
+  // The fixed clock's parts, which a network game steps the game with.
+  sim::ScriptPlayer& Ticker() { return *ticker_; }
+  sim::SimKeyboard& TickKeys() { return tick_keys_; }
+  sim::VirtualClock& GameClock() { return game_clock_; }
+  // Records one tick (a network game's confirmed ticks), or the close.
+  void Record(const KeySet& keys);
+  void RecordClose();
+  // Stops recording (a network guest that joined late has no start).
+  void DropRecording() { recorder_.reset(); }
+
   // SIGTERM or SIGINT asked the program to end.
   bool QuitRequested() const { return quit_signals_.Requested(); }
   Game& GetGame() { return *game_; }
@@ -126,8 +147,15 @@ class Program {
   void QueueEvents();
   // Handles the queued events that happened before `time`, in order.
   void HandleEventsBefore(double time);
-  // One tick of the fixed clock with the keys held now, recorded.
-  void RunTick();
+  // One tick of the fixed clock with the keys held now, recorded; false
+  // when a network game cannot run it yet.
+  bool RunTick();
+  // The keys held now, or pressed and let go since the tick before.
+  KeySet SampleKeys();
+  // Ends the game, or asks the network game to.
+  void RequestClose();
+  // A network game: keeps within a few ticks of the other side.
+  void KeepPaceWithPeer(double now);
   void StartTickClock();
   void ToggleFullscreen();
   void ToggleMute();
@@ -151,7 +179,8 @@ class Program {
   sim::SoundRecorder kept_sounds_;
   sim::MessageRecorder kept_messages_;
   std::unique_ptr<sim::Recorder> recorder_;
-  bool stream_ticks_ = false;  // each turn's ticks go out at its end
+  NetworkTicks network_;
+  double last_slowdown_ = 0;  // on clock_: when a network game last waited a slot
   // The fixed clock: the game's own wall clock and keys, which the ticks
   // move and set; the local keys, or what stands between them and the game.
   sim::VirtualClock game_clock_;

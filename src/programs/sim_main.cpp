@@ -1,7 +1,7 @@
-// zorvane-sim [--duel] [--data DIR] [--host [PORT] | --join HOST[:PORT]]
-// [SCRIPT]: runs the game's logic headless from a script (or a program's
-// recording) and prints its state as JSON on every dump; as a network host
-// it streams the game to a guest, as a guest it plays the host's game.
+// zorvane-sim [--duel] [--data DIR] [--host [[ADDRESS:]PORT] | --join
+// HOST[:PORT]] [SCRIPT]: runs the game's logic headless from a script (or a
+// program's recording) and prints its state as JSON on every dump; in a
+// network game host and guest each play their script's keys.
 #include <unistd.h>
 
 #include <iostream>
@@ -31,20 +31,24 @@ int main(int argc, char** argv) {
   app.add_flag("--duel", duel, "The duel build: ship slots 1 and 2 only");
   app.add_flag("--report-memory", report_memory, "Dumps also give the runner's resident memory");
   app.add_option("--data", data, "The folder that holds 3dModels (default: the working folder)");
-  std::optional<uint16_t> host_port;
+  std::optional<std::string> host_at;
   std::string join;
-  double speed = 1;
-  auto* host = app.add_option("--host", host_port,
-                              "Host a network game on PORT (default " + std::to_string(zv::net::kDefaultPort) +
-                                  "): wait for a guest, then play the script at the real clock's pace and stream it")
-                   ->expected(0, 1)
-                   ->default_str(std::to_string(zv::net::kDefaultPort));
+  zv::net::RunnerNetOptions net;
+  auto* host = app.add_option("--host", host_at,
+                              "Host a network game at [ADDRESS:]PORT (default every address, port " +
+                                  std::to_string(zv::net::kDefaultPort) +
+                                  "): SCRIPT gives pilot 1's and the menu's keys")
+                   ->expected(0, 1);
   app.add_option("--join", join,
-                 "Join the network game at HOST[:PORT] as the guest; SCRIPT gives the keys its pilot holds")
-      ->excludes(host);
-  app.add_option("--speed", speed, "As the host: game seconds played per real second (default 1)")
-      ->check(CLI::Range(0.01, 100.0))
-      ->needs(host);
+                                 "Join the network game at HOST[:PORT] as the guest; SCRIPT gives pilot 2's keys")
+                      ->excludes(host);
+  app.add_option("--speed", net.speed, "In a network game: game seconds played per real second (default 1)")
+      ->check(CLI::Range(0.01, 10000.0));
+  app.add_option("--input-delay", net.input_delay, "In a network game: ticks between a key and its effect")
+      ->check(CLI::Range(0L, zv::net::NetOptions::kMostInputDelay));
+  app.add_option("--record", net.recording, "In a network game: record the match to this file");
+  bool no_wait = false;
+  app.add_flag("--no-wait", no_wait, "As the host: play at once, without waiting for a guest");
   app.add_option("SCRIPT", path, "The script to run; - or nothing reads standard input");
   if (const auto status = zv::ParseCommandLine(app, argc, argv)) return *status;
 
@@ -78,13 +82,12 @@ int main(int argc, char** argv) {
     zv::AssimpMeshLoader model_files;
     zv::DataFolderMeshLoader meshes(model_files, data);
     const zv::Build build = duel ? zv::Build::Duel : zv::Build::Full;
-    if (host->count() > 0)
-      return zv::net::HostScript(script, build, meshes, host_port.value_or(zv::net::kDefaultPort), speed, std::cout);
-    if (!join.empty()) {
-      std::string address;
-      uint16_t port = zv::net::kDefaultPort;
-      zv::net::SplitAddress(join, address, port);
-      return zv::net::JoinAsGuest(script, build, meshes, address, port, std::cout);
+    if (host->count() > 0 || !join.empty()) {
+      net.side = join.empty() ? zv::net::Side::kHost : zv::net::Side::kGuest;
+      net.wait_for_guest = !no_wait;
+      if (!join.empty()) zv::net::SplitAddress(join, net.address, net.port);
+      else if (host_at) zv::net::SplitListenAddress(*host_at, net.address, net.port);
+      return zv::net::PlayNetworkScript(net, script, build, meshes, std::cout);
     }
     zv::sim::Runner runner(build, meshes);
     runner.report_memory = report_memory;

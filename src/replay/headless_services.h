@@ -33,6 +33,15 @@ class SimKeyboard : public Keyboard {
   bool IsDown(Key key) const override;
   bool IsDownForPoll(Key key) const override { return held_[Index(key)] || tapped_[Index(key)]; }
   void PollDone() override { tapped_.fill(false); }
+  // Where the keys stand (a network game sends it with a snapshot).
+  const KeySet& Held() const { return held_; }
+  const KeySet& Tapped() const { return tapped_; }
+  bool Ticking() const { return ticking_; }
+  void Set(const KeySet& held, const KeySet& tapped, bool ticking) {
+    held_ = held;
+    tapped_ = tapped;
+    ticking_ = ticking;
+  }
 
  private:
   static size_t Index(Key key) { return static_cast<size_t>(key); }

@@ -125,6 +125,7 @@ void ReadSettings(const toml::table& table, const std::string& file, Settings& s
   const auto menu = MenuCommands(s.menu_keys);
   for (size_t c = 0; c < menu.size(); ++c) r.Keys(std::string("keys.menu.") + kMenuCommandNames[c], *menu[c]);
   r.Key("keys.mute", s.mute_key);
+  r.Whole("net.input_delay", s.input_delay, 0, 4);
 }
 
 // The largest settings file read.
@@ -187,6 +188,7 @@ std::vector<SettingValue> Values(Settings s) {
       {"sound.volume", std::to_string(s.volume)},
       {"sound.mute", s.mute ? "true" : "false"},
       {"keys.mute", Quoted(s.mute_key)},
+      {"net.input_delay", std::to_string(s.input_delay)},
   };
   for (int pilot = 0; pilot < 2; ++pilot) {
     const auto commands = Commands(s.keys[static_cast<size_t>(pilot)]);
@@ -268,6 +270,10 @@ std::string SettingsText(const Settings& s) {
     << "[sound]\n"
     << "# Master volume, 0 to 100; mute: no sound (the mute key below switches it).\n"
     << "volume = " << s.volume << "\nmute = " << (s.mute ? "true" : "false") << "\n\n"
+    << "[net]\n"
+    << "# In a network game: ticks (1/60 s) between a key and its effect, 0 to 4.\n"
+    << "# More means fewer corrections of the other ship's moves on your screen.\n"
+    << "input_delay = " << s.input_delay << "\n\n"
     << "# Keys by the name of their place on a US keyboard, as \"D\", \"Right\", \"Up\"\n"
     << "# or \"Keypad 3\"; the same places work under every layout, and a letter\n"
     << "# key also works by the letter it types. Game pads are not set here.\n"

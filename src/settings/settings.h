@@ -41,6 +41,7 @@ struct Settings {
   std::array<PilotKeyNames, 2> keys{{{"D", "A", "W", "S", "U"}, {"Right", "Left", "Up", "Down", "Keypad 3"}}};
   MenuKeyNames menu_keys;
   std::string mute_key = "M";  // switches the sound off and on again
+  int input_delay = 2;  // a network game's ticks between a key and its effect
 };
 
 struct SettingsFile {

@@ -6,12 +6,10 @@
 
 namespace zv::sim {
 
-Runner::Runner(Build build, MeshLoader& meshes) : Runner(build, meshes, {}) {}
-
-Runner::Runner(Build build, MeshLoader& meshes, const KeysThrough& keys_through) {
+Runner::Runner(Build build, MeshLoader& meshes) {
   Services services;
   services.clock = &clock_;
-  services.keyboard = keys_through ? &keys_through(keyboard_, clock_) : &keyboard_;
+  services.keyboard = &keyboard_;
   services.sound = &sounds_;
   services.meshes = &meshes;
   services.messages = &messages_;

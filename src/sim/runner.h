@@ -18,17 +18,18 @@ class Runner {
   // Builds the arena and runs the creation step at virtual time 0. The mesh
   // loader reads the data folder of the working folder.
   Runner(Build build, MeshLoader& meshes);
-  // The game reads the keyboard that `keys_through` returns, made by the
-  // caller around the runner's own keyboard and clock (a network host puts
-  // its guest's keys and its recorder there).
-  using KeysThrough = std::function<Keyboard&(Keyboard& own, Clock& clock)>;
-  Runner(Build build, MeshLoader& meshes, const KeysThrough& keys_through);
   ~Runner();
 
   void Execute(const Command& c, std::ostream& out);
   Game& GetGame() { return *game_; }
   ScriptPlayer& Player() { return *player_; }
   const VirtualClock& GetClock() const { return clock_; }
+  // The game's keyboard, wall clock and the sounds and boxes kept for the
+  // dumps (a network game steps the game and goes back with them).
+  SimKeyboard& Keys() { return keyboard_; }
+  VirtualClock& WallClock() { return clock_; }
+  SoundRecorder& KeptSounds() { return sounds_; }
+  MessageRecorder& KeptMessages() { return messages_; }
   // Dumps also carry the runner's resident memory (for soak runs).
   bool report_memory = false;
 

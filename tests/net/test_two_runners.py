@@ -1,10 +1,12 @@
 """Two zorvane-sim processes in one network game on 127.0.0.1: the host
-plays its script and streams it, the guest flies pilot 2 from its own key
-script and dumps what the host's script dumps. Both must end in the very
-same state, directly and through a relay that delays and drops packets; a
-killed peer is noticed within 3 s; a guest of another build is refused."""
+flies pilot 1 and the menu from its key script, the guest pilot 2 from its
+own. Both must end in the very same state and record the same match,
+directly and through a relay that delays and drops packets; a killed peer is
+noticed within 3 s; a guest of another build is refused; joining where
+nobody answers says so."""
 import json
 import os
+import random
 import signal
 import socket
 import subprocess
@@ -18,12 +20,38 @@ from lossy_relay import LossyRelay
 SIM = os.environ.get("ZORVANE_SIM", "")
 DATA = os.environ.get("ZORVANE_DATA") or os.path.dirname(SIM)
 
-# A minute of the full build's match: Human vs Human from the menu, pilot 1
-# on the host's keys, pilot 2 on the guest's, the three bots on their own.
-HOST_MATCH = "run 0.2 60 Return\nrun 20 60 U A\nrun 20 60 W D U\ndump\nrun 20 60 U\ndump asteroids\n"
-GUEST_KEYS = "run 5 60 Up KP_3\nrun 15 60 Left KP_3\nrun 20 60 Up Right\nrun 30 60 KP_3\n"
-# The host's wall clock runs this many times as fast as the real one.
-SPEED = "4"
+# Pilot 1's and pilot 2's keys, each held for a random while.
+PILOT_1 = ["W", "A", "S", "D", "U"]
+PILOT_2 = ["Up", "Left", "Down", "Right", "KP_3"]
+INPUT_DELAY = 2
+# The host waits for its guest, which starts from the host's game before
+# its first tick and flies pilot 2 from this tick on.
+GUEST_FROM = 41
+
+
+def random_keys(rng, names, seconds, lead=""):
+    """A script of `ticks` lines holding random keys for `seconds`, and the
+    keys of every tick (counted from 1)."""
+    lines, per_tick = [lead] if lead else [], []
+    if lead:
+        per_tick += [set(lead.split()[2:])] * int(lead.split()[1])
+    while len(per_tick) < seconds * 60:
+        n = rng.randint(1, 40)
+        keys = sorted(rng.sample(names, rng.randint(0, 3)))
+        lines.append(f"ticks {n} {' '.join(keys)}".rstrip())
+        per_tick += [set(keys)] * n
+    return "\n".join(lines) + "\n", per_tick
+
+
+def recorded_keys(path):
+    """The keys of every tick of a recording (counted from 1)."""
+    per_tick = []
+    with open(path) as f:
+        for line in f:
+            words = line.split()
+            if words and words[0] == "ticks":
+                per_tick += [set(words[2:])] * int(words[1])
+    return per_tick
 
 
 def free_port():
@@ -82,14 +110,14 @@ class Runner:
         self.finish()
 
 
-def host(script, port, *flags, speed=SPEED):
+def host(script, port, *flags, speed="1"):
     runner = Runner([*flags, "--host", str(port), "--speed", speed], script)
     runner.wait_for("waiting for a guest", 30)
     return runner
 
 
-def guest(keys, port, *flags):
-    return Runner([*flags, "--join", f"127.0.0.1:{port}"], keys)
+def guest(keys, port, *flags, speed="1"):
+    return Runner([*flags, "--join", f"127.0.0.1:{port}", "--speed", speed], keys)
 
 
 class NetworkPlay(unittest.TestCase):
@@ -107,29 +135,47 @@ class NetworkPlay(unittest.TestCase):
         return runner
 
     def test_a_match_ends_in_the_same_state_on_both_sides(self):
-        for path in ("direct", "through a relay that delays and drops packets"):
+        paths = [("direct", "4", None), ("through a relay that delays and drops packets", "1", (0.04, 0.08))]
+        for path, speed, delay in paths:
             with self.subTest(path=path):
+                rng = random.Random(11)
+                seconds = 60 if delay else 30
+                host_keys, host_ticks = random_keys(rng, PILOT_1, seconds, "ticks 12 Return")
+                guest_keys, guest_ticks = random_keys(rng, PILOT_2, seconds)
+                scratch = tempfile.mkdtemp(prefix="zorvane-net-")
+                records = [os.path.join(scratch, side + ".rec") for side in ("host", "guest")]
                 port = free_port()
-                # Through the relay at half the pace: the relay is a Python
-                # thread that must not starve beside two busy runners.
-                h = self.start(host(HOST_MATCH, port, speed=SPEED if path == "direct" else "2"))
-                relay = LossyRelay(port) if path != "direct" else None
+                h = self.start(host(host_keys + "dump\ndump asteroids\n", port, "--record", records[0], speed=speed))
+                relay = LossyRelay(port, delay=delay) if delay else None
                 try:
-                    g = self.start(guest(GUEST_KEYS, relay.port if relay else port))
+                    g = self.start(guest(guest_keys + "dump\ndump asteroids\n", relay.port if relay else port,
+                                         "--record", records[1], speed=speed))
                     self.assertEqual(g.finish(), 0, g.said())
                     self.assertEqual(h.finish(), 0, h.said())
                 finally:
                     if relay:
                         relay.stop()
                 self.assertIn("the host ended the game", g.said())
+                for r in (h, g):
+                    self.assertNotIn("out of step", r.said())
+                    self.assertRegex(r.said(), r"net: input delay 2 ticks, rollbacks \d+, ticks replayed \d+, "
+                                               r"longest rollback \d+ ticks, sent [\d.]+ kB/s, received [\d.]+ kB/s")
                 host_states, guest_states = h.out.splitlines(), g.out.splitlines()
                 self.assertEqual(len(host_states), 2)
                 self.assertEqual(host_states, guest_states)
-                state = json.loads(guest_states[-1])
-                self.assertGreater(state["frames"], 3000)
-                self.assertEqual(len(state["asteroids"]), 112)
-                # Pilot 2 flew on the guest's keys: its shots are in the air.
-                self.assertTrue(any(s["owner"] == "Spy2" for s in state["shots"]))
+                self.assertEqual(len(json.loads(guest_states[1])["asteroids"]), 112)
+                # Both recordings hold the same match, and each side's keys
+                # act in the tick they were pressed plus the input delay.
+                recorded = [recorded_keys(r) for r in records]
+                self.assertEqual(recorded[0], recorded[1])
+                ticks = recorded[0]
+                self.assertGreaterEqual(len(ticks), seconds * 60)
+                for t in range(GUEST_FROM, seconds * 60):
+                    self.assertEqual(ticks[t - 1] & set(PILOT_1), host_ticks[t - 1 - INPUT_DELAY], f"tick {t}")
+                    self.assertEqual(ticks[t - 1] & set(PILOT_2), guest_ticks[t - 1 - INPUT_DELAY], f"tick {t}")
+                replays = [subprocess.run([SIM, r], cwd=DATA, capture_output=True, text=True) for r in records]
+                self.assertEqual(replays[0].returncode, 0, replays[0].stderr)
+                self.assertEqual(replays[0].stdout, replays[1].stdout)
                 if relay:
                     self.assertGreater(relay.dropped, 0)
 
@@ -138,8 +184,8 @@ class NetworkPlay(unittest.TestCase):
         for victim, news in cases:
             with self.subTest(killed=victim):
                 port = free_port()
-                h = self.start(host("run 0.2 60 Return\nrun 40 60 U\ndump\n", port))
-                g = self.start(guest("run 40 60 Up\n", port))
+                h = self.start(host("ticks 12 Return\nticks 2400 U\ndump\n", port))
+                g = self.start(guest("ticks 2400 Up\n", port))
                 h.wait_for("a guest joined", 10)
                 time.sleep(1)
                 killed, survivor = (g, h) if victim == "guest" else (h, g)
@@ -157,19 +203,27 @@ class NetworkPlay(unittest.TestCase):
 
     def test_a_guest_of_another_build_is_refused_on_both_sides(self):
         port = free_port()
-        h = self.start(host("run 1 60\n", port, "--duel"))
-        g = self.start(guest("", port))
+        h = self.start(host("ticks 60\n", port, "--duel"))
+        g = self.start(guest("ticks 60\n", port))
         self.assertEqual(g.finish(30), 1)
         self.assertIn("the host runs the duel build", g.said())
         self.assertIn("this is the full build", g.said())
         h.wait_for("refused a guest: the guest runs the full build", 10)
 
-    def test_a_host_script_that_would_change_the_game_behind_the_guest_is_refused(self):
-        for line in ("set ship 1 life 3", "menu show", "create ship 1 0 0 44 1"):
-            with self.subTest(line=line):
-                r = Runner(["--host", str(free_port())], f"run 1 60\n{line}\n")
+    def test_a_script_that_is_not_keys_then_dumps_is_refused(self):
+        for script in ("ticks 60\nset ship 1 life 3\n", "ticks 60\nmenu show\n", "dump\nticks 60\n",
+                       "run 1 30 U\n"):
+            with self.subTest(script=script):
+                r = Runner(["--host", str(free_port())], script)
                 self.assertEqual(r.finish(30), 2)
-                self.assertIn("line 2: a network host's script may hold only", r.said())
+                self.assertIn("a network game's script holds", r.said())
+
+    def test_joining_where_nobody_answers_says_so_within_5_s(self):
+        started = time.monotonic()
+        g = self.start(guest("ticks 60\n", free_port()))
+        self.assertEqual(g.finish(30), 1)
+        self.assertLess(time.monotonic() - started, 7)
+        self.assertIn("nobody answers", g.said())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,107 @@
+#include "net/messages.h"
+
+#include <cstring>
+
+#include "core/snapshot.h"
+
+namespace zv::net {
+namespace {
+
+std::string Bytes(MessageType type, const std::vector<std::byte>& body) {
+  std::string out(1 + body.size(), type);
+  if (!body.empty()) std::memcpy(out.data() + 1, body.data(), body.size());
+  return out;
+}
+
+std::span<const std::byte> Body(std::string_view message) {
+  return {reinterpret_cast<const std::byte*>(message.data()) + 1, message.size() - 1};
+}
+
+}  // namespace
+
+std::string Encode(const InputsMessage& m) {
+  std::vector<std::byte> body;
+  SnapshotWriter out(body);
+  out.Put(m.tick);
+  out.Put(m.acked);
+  out.Put(m.first);
+  out.Put(static_cast<uint8_t>(m.inputs.size()));
+  for (const InputBits bits : m.inputs) out.Put(bits);
+  out.Finish();
+  return Bytes(kInputs, body);
+}
+
+std::optional<InputsMessage> DecodeInputs(std::string_view message) {
+  constexpr size_t kHead = 1 + 3 * sizeof(uint32_t) + 1;
+  if (message.size() < kHead || message[0] != kInputs) return std::nullopt;
+  SnapshotReader in(Body(message));
+  InputsMessage m;
+  m.tick = in.Get<uint32_t>();
+  m.acked = in.Get<uint32_t>();
+  m.first = in.Get<uint32_t>();
+  const size_t count = in.Get<uint8_t>();
+  if (count > kMostInputsPerMessage || in.Left() != count * sizeof(InputBits)) return std::nullopt;
+  m.inputs.resize(count);
+  for (InputBits& bits : m.inputs) bits = in.Get<InputBits>();
+  return m;
+}
+
+std::string Encode(const StartMessage& m) {
+  std::vector<std::byte> body;
+  SnapshotWriter out(body);
+  out.PutString(m.identity);
+  out.Put(static_cast<int64_t>(m.tick));
+  out.Put(static_cast<int64_t>(m.guest_from));
+  out.Put(static_cast<uint8_t>(m.point.ticks.ticking));
+  out.Put(m.point.ticks.origin);
+  out.Put(static_cast<int64_t>(m.point.ticks.tick));
+  out.Put(BitsOf(m.point.keys.Held()));
+  out.Put(BitsOf(m.point.keys.Tapped()));
+  out.Put(static_cast<uint8_t>(m.point.keys.Ticking()));
+  out.Put(m.point.wall);
+  out.Put(static_cast<uint32_t>(m.point.game.size()));
+  std::memcpy(out.Claim(m.point.game.size()), m.point.game.data(), m.point.game.size());
+  out.Finish();
+  return Bytes(kStart, body);
+}
+
+StartMessage DecodeStart(std::string_view message) {
+  if (message.empty() || message[0] != kStart) throw SnapshotError("not a start message");
+  SnapshotReader in(Body(message));
+  StartMessage m;
+  m.identity.assign(in.GetString());
+  m.tick = in.Get<int64_t>();
+  m.guest_from = in.Get<int64_t>();
+  if (m.tick < 0 || m.guest_from < 0) throw SnapshotError("the start message's ticks are damaged");
+  m.point.ticks.ticking = in.GetBool();
+  m.point.ticks.origin = in.Get<double>();
+  m.point.ticks.tick = in.Get<int64_t>();
+  const InputBits held = in.Get<InputBits>(), tapped = in.Get<InputBits>();
+  m.point.keys.Set(KeysOf(held), KeysOf(tapped), in.GetBool());
+  m.point.wall = in.Get<double>();
+  const size_t size = in.GetCount(1);
+  const std::byte* game = in.Take(size);
+  m.point.game.assign(game, game + size);
+  if (in.Left() != 0) throw SnapshotError("the start message is longer than it says");
+  return m;
+}
+
+std::string Encode(const HashMessage& m) {
+  std::vector<std::byte> body;
+  SnapshotWriter out(body);
+  out.Put(static_cast<int64_t>(m.tick));
+  out.Put(m.hash);
+  out.Finish();
+  return Bytes(kHash, body);
+}
+
+std::optional<HashMessage> DecodeHash(std::string_view message) {
+  if (message.size() != 1 + 16 || message[0] != kHash) return std::nullopt;
+  SnapshotReader in(Body(message));
+  HashMessage m;
+  m.tick = in.Get<int64_t>();
+  m.hash = in.Get<uint64_t>();
+  return m;
+}
+
+}  // namespace zv::net

@@ -1,0 +1,67 @@
+// The messages of a network game. Each is one packet whose first byte says
+// what it is; all but the inputs travel reliable and in order.
+//   'V' hello       the joiner's build and version ("full build 1.0.0 (...)")
+//   'C' challenge   the host wants the password: a random nonce
+//   'A' answer      the nonce's authentication code under the password's key
+//   'S' start       the host's build, the join tick and the snapshot to start from
+//   'R' refused     why the host turns the peer away (it leaves then)
+//   'H' hash        the state hash after a confirmed tick
+//   'I' inputs      unreliable: a side's tick, the last tick of the other's
+//                   input it has, and its own inputs from a tick on
+// Reading is strict: a message of the wrong size or with a bad count is
+// refused, so none costs more than a small multiple of its size.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/game_stepper.h"
+#include "net/tick_input.h"
+
+namespace zv::net {
+
+enum MessageType : char {
+  kHello = 'V',
+  kChallenge = 'C',
+  kAnswer = 'A',
+  kStart = 'S',
+  kRefused = 'R',
+  kHash = 'H',
+  kInputs = 'I',
+};
+
+// The most inputs one inputs message carries: more than a side can run
+// ahead of what the other has acknowledged.
+inline constexpr size_t kMostInputsPerMessage = 64;
+
+struct InputsMessage {
+  uint32_t tick = 0;   // the sender's last tick run
+  uint32_t acked = 0;  // the last tick of the receiver's input the sender has
+  uint32_t first = 0;  // the tick of inputs[0]
+  std::vector<InputBits> inputs;
+};
+std::string Encode(const InputsMessage& m);
+std::optional<InputsMessage> DecodeInputs(std::string_view message);
+
+struct StartMessage {
+  std::string identity;  // the host's build and version
+  long tick = 0;         // the snapshot is the game after this tick
+  long guest_from = 0;   // the first tick the guest flies (0: a watcher)
+  Checkpoint point;      // its game, fixed clock, keys and wall time
+};
+std::string Encode(const StartMessage& m);
+// Throws SnapshotError when the message is damaged (the game's snapshot
+// itself is checked when it is restored).
+StartMessage DecodeStart(std::string_view message);
+
+struct HashMessage {
+  long tick = 0;
+  uint64_t hash = 0;
+};
+std::string Encode(const HashMessage& m);
+std::optional<HashMessage> DecodeHash(std::string_view message);
+
+}  // namespace zv::net

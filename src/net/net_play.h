@@ -1,0 +1,127 @@
+// One side of a network game on the fixed clock, with rollback: the host
+// plays from the start, alone until a guest joins; a guest starts from the
+// host's snapshot and flies pilot 2. Each side runs every tick at once with
+// its own keys (given `input_delay` ticks ahead) and the other's predicted;
+// inputs travel as small unreliable packets that repeat every input not yet
+// acknowledged; every 60 confirmed ticks the state hashes are compared.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "net/game_stepper.h"
+#include "net/messages.h"
+#include "net/net_link.h"
+#include "net/rollback.h"
+
+namespace zv::net {
+
+struct NetOptions {
+  Build build = Build::Full;
+  // Ticks between sampling this side's keys and the tick they act in.
+  long input_delay = kDefaultInputDelay;
+  static constexpr long kDefaultInputDelay = 2;
+  static constexpr long kMostInputDelay = 4;
+  // Said to the player: a guest joined, left, was refused...
+  std::function<void(const std::string&)> tell;
+};
+
+class NetPlay {
+ public:
+  enum class Stage { kJoining, kPlaying, kOver };
+
+  // Listens at `address` ("" for every address) and `port`; the game plays
+  // at once, alone until a guest joins. Throws NetError.
+  static std::unique_ptr<NetPlay> Host(const NetOptions& options, const std::string& address, uint16_t port,
+                                       GameStepper& stepper);
+  // Joins the host; the game starts when its snapshot comes. Throws NetError.
+  static std::unique_ptr<NetPlay> Join(const NetOptions& options, const std::string& host, uint16_t port,
+                                       GameStepper& stepper);
+  ~NetPlay();
+
+  // Takes in what came, waiting up to `wait_ms` for it; sends what is due.
+  // `now` is the real time in seconds.
+  void Service(double now, uint32_t wait_ms = 0);
+  Stage GetStage() const { return stage_; }
+  bool GuestPlaying() const { return guest_playing_; }
+  // The next tick may run: the game has started and it would not run too
+  // far on predictions.
+  bool CanRun() const;
+  // Runs the next tick; `local` are this side's keys as sampled now. Its
+  // input goes out at the next Service.
+  void Run(const KeySet& local);
+  // How many ticks this side runs ahead of the other (negative: behind),
+  // by the other's last word and half the round trip: the side ahead slows
+  // down, a guest that has just joined catches up.
+  double Lead() const;
+  // The host's game ends: its next input closes the game on both sides.
+  void RequestClose() { closing_ = true; }
+  // The game has closed at a confirmed tick (both sides ran every tick up
+  // to it, and no further).
+  bool Finished() const;
+  // Once finished: waits up to `wait_ms` for the other side to have every
+  // input, then leaves. Also the way to leave in the middle.
+  void Leave(uint32_t wait_ms);
+
+  // Why the game ended early (empty: it ended as it should).
+  const std::string& Problem() const { return problem_; }
+  // "net: input delay D ticks, rollbacks R, ...", over `seconds` of play.
+  std::string Summary(double seconds) const;
+  const Rollback* GetRollback() const { return rollback_.get(); }
+  // The tick the game started from on this side (a guest's snapshot).
+  long StartTick() const { return start_tick_; }
+  const NetLink& Link() const { return *link_; }
+  // Told of each confirmed tick with its keys, in order (the recording).
+  std::function<void(long tick, InputBits keys)> confirmed;
+  // Told before each tick runs (see Rollback::before_tick).
+  std::function<void(long tick, long newest)> before_tick;
+
+  // A peer gets this long to say hello, and a host to answer with the game.
+  static constexpr double kHelloSeconds = 2;
+  static constexpr double kStartSeconds = 5;
+  // A guest flies this many ticks after the tick of the snapshot it gets.
+  static constexpr long kJoinLead = 40;
+
+ private:
+  NetPlay(const NetOptions& options, Side side, std::unique_ptr<NetLink> link, GameStepper& stepper);
+  void Take(const LinkEvent& e, double now);
+  void TakeMessage(const std::string& m, double now);
+  void TakeHello(std::string_view identity);
+  void TakeStart(std::string_view message);
+  void TakeInputs(std::string_view message, double now);
+  void TakeHash(std::string_view message);
+  void SendInputs();
+  void OnConfirmed(long tick, InputBits keys);
+  void CompareHashes();
+  void Fail(const std::string& problem);
+  void StartRollback(long tick, long guest_from);
+
+  const NetOptions options_;
+  const Side side_;
+  const std::string identity_;
+  std::unique_ptr<NetLink> link_;
+  GameStepper& stepper_;
+  std::unique_ptr<Rollback> rollback_;
+  Stage stage_;
+  std::string problem_;
+  bool peer_connected_ = false;
+  double peer_since_ = 0;     // when the peer connected (the hello's deadline)
+  bool guest_playing_ = false;
+  long peer_acked_ = 0;       // the last tick of our input the peer has
+  long peer_tick_ = 0;        // the peer's last tick run, by its last word
+  double peer_heard_at_ = 0;  // when that word came
+  bool closing_ = false;
+  long close_tick_ = -1;
+  std::deque<HashMessage> own_hashes_, peer_hashes_;
+  double started_ = 0;
+  long sent_local_ = -1, sent_ack_ = -1;  // what the last inputs sent held
+  double sent_at_ = 0;
+  static constexpr double kRepeatSeconds = 0.05;
+  long start_tick_ = 0;
+};
+
+}  // namespace zv::net

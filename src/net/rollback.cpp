@@ -1,0 +1,104 @@
+#include "net/rollback.h"
+
+#include <algorithm>
+
+namespace zv::net {
+
+Rollback::Rollback(GameStepper& stepper, Side side, long tick, long guest_from, long delay)
+    : stepper_(stepper),
+      side_(side),
+      tick_(tick),
+      confirmed_(tick),
+      remote_known_(side == Side::kHost && guest_from != kNever ? std::max(tick, guest_from - 1) : tick),
+      local_known_(tick),
+      guest_from_(guest_from) {
+  stepper_.Save(At(tick).point);
+  for (long i = 0; i < delay; ++i) AddLocal(0);
+}
+
+void Rollback::AddLocal(InputBits bits) {
+  ++local_known_;
+  At(local_known_).local = bits & (side_ == Side::kHost ? AloneMask() : GuestMask());
+}
+
+bool Rollback::AddRemote(long tick, InputBits bits) {
+  const InputBits mask = side_ == Side::kHost ? GuestMask() : AloneMask();
+  if (bits & ~mask) return false;
+  if (tick != remote_known_ + 1 || tick <= confirmed_) return true;
+  // A guest's input for a tick it does not fly is not taken.
+  if (side_ == Side::kHost && !GuestFlies(tick)) return true;
+  At(tick).remote = bits;
+  remote_known_ = tick;
+  last_remote_ = bits;
+  return true;
+}
+
+InputBits Rollback::JoinedWith(long tick, InputBits local, InputBits remote) const {
+  const InputBits host = side_ == Side::kHost ? local : remote;
+  const InputBits guest = side_ == Side::kHost ? remote : local;
+  if (!GuestFlies(tick)) return host & AloneMask();
+  return (host & HostMask()) | (guest & GuestMask());
+}
+
+InputBits Rollback::Joined(long tick) const {
+  const Slot& s = At(tick);
+  return JoinedWith(tick, s.local, s.predicted);
+}
+
+void Rollback::RunAt(long tick, bool again) {
+  if (before_tick) before_tick(tick, again ? tick_ : tick);
+  Slot& s = At(tick);
+  s.predicted = tick <= remote_known_ || !NeedsRemote(tick) ? s.remote : last_remote_;
+  if (!NeedsRemote(tick)) s.predicted = 0;
+  stepper_.Run(JoinedWith(tick, s.local, s.predicted));
+  stepper_.Save(s.point);
+}
+
+void Rollback::Correct() {
+  const long last = std::min(tick_, remote_known_);
+  long wrong = 0;
+  for (long t = confirmed_ + 1; t <= last && wrong == 0; ++t)
+    if (NeedsRemote(t) && At(t).remote != At(t).predicted) wrong = t;
+  if (wrong != 0) {
+    stepper_.Restore(At(wrong - 1).point);
+    for (long t = wrong; t <= tick_; ++t) RunAt(t, true);
+    const long replayed = tick_ - wrong + 1;
+    ++counts_.rollbacks;
+    counts_.ticks_replayed += replayed;
+    counts_.longest = std::max(counts_.longest, replayed);
+  }
+  Confirm();
+}
+
+void Rollback::Confirm() {
+  while (confirmed_ < tick_ && (confirmed_ + 1 <= remote_known_ || !NeedsRemote(confirmed_ + 1))) {
+    ++confirmed_;
+    if (confirmed) confirmed(confirmed_, Joined(confirmed_));
+  }
+}
+
+void Rollback::Run() {
+  Correct();
+  ++tick_;
+  RunAt(tick_, false);
+  Confirm();
+}
+
+void Rollback::GuestFrom(long from) {
+  guest_from_ = from;
+  guest_until_ = kNever;
+  // Nothing of the guest's before `from`: those ticks are known.
+  remote_known_ = from - 1;
+  last_remote_ = 0;
+}
+
+void Rollback::GuestGone() {
+  // What the ticks run were predicted with stands; none is run again.
+  for (long t = remote_known_ + 1; t <= tick_; ++t) At(t).remote = At(t).predicted;
+  remote_known_ = std::max(remote_known_, tick_);
+  Confirm();
+  guest_until_ = tick_ + 1;
+  last_remote_ = 0;
+}
+
+}  // namespace zv::net

@@ -1,0 +1,116 @@
+// Rollback on the fixed clock: this side runs each tick at once with its
+// own input and the other side's predicted (the last it has); when the
+// other side's real input for a past tick arrives and differs from what was
+// predicted, the game goes back to the checkpoint before that tick and plays
+// forward again to the present. Ticks are numbered from the session's
+// start; a checkpoint is kept after every tick within the window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "net/game_stepper.h"
+#include "net/tick_input.h"
+
+namespace zv::net {
+
+enum class Side { kHost, kGuest };
+
+struct RollbackCounts {
+  long rollbacks = 0;         // corrections made
+  long ticks_replayed = 0;    // ticks run again in all
+  long longest = 0;           // the most ticks run again at once
+};
+
+class Rollback {
+ public:
+  // At most this many ticks run on a prediction; beyond, this side waits.
+  static constexpr long kMostPredicted = 12;
+  // Ticks whose inputs and checkpoints are kept.
+  static constexpr long kWindow = 64;
+  // A tick that never comes.
+  static constexpr long kNever = 1L << 62;
+
+  // The game stands at the end of tick `tick` (0: the start). Ticks before
+  // `guest_from` are flown by the host alone (the guest's half is nothing).
+  // This side's input takes effect `delay` ticks after it is given: the
+  // first `delay` ticks hold no keys of this side.
+  Rollback(GameStepper& stepper, Side side, long tick, long guest_from, long delay);
+
+  long Tick() const { return tick_; }
+  // The last tick whose inputs are all known and that has run with them.
+  long Confirmed() const { return confirmed_; }
+  // The last tick of the other side's input known.
+  long RemoteKnown() const { return remote_known_; }
+  // The last tick of this side's input given.
+  long LocalKnown() const { return local_known_; }
+  // The next tick may run: it would not run further than kMostPredicted
+  // ticks past the other side's input.
+  bool CanRun() const { return !NeedsRemote(tick_ + 1) || tick_ + 1 - remote_known_ <= kMostPredicted; }
+
+  // This side's input for the tick after the last given (masked to its half).
+  void AddLocal(InputBits bits);
+  // The other side's input for tick `tick`: taken when it is the next one
+  // missing, ignored when known already or ahead of a gap. False when it
+  // holds keys that are not the other side's to press.
+  bool AddRemote(long tick, InputBits bits);
+  InputBits Local(long tick) const { return At(tick).local; }
+  InputBits Remote(long tick) const { return At(tick).remote; }
+  // The keys tick `tick` ran (or will run) with, once both halves are known.
+  InputBits Joined(long tick) const;
+
+  // Corrects the past where a prediction was wrong, then runs the next tick.
+  // Needs CanRun() and this side's input for that tick.
+  void Run();
+  // Corrects the past where a prediction was wrong (so that every tick up
+  // to RemoteKnown() is confirmed), without running a new tick.
+  void Correct();
+
+  // The state hash after tick `tick`, confirmed and still in the window.
+  uint64_t HashAfter(long tick) const { return At(tick).point.hash; }
+  const Checkpoint& CheckpointAfter(long tick) const { return At(tick).point; }
+
+  // From tick `from` on the guest's half is its own (a guest joined); before
+  // it, nothing. Only on the host, for ticks not run yet.
+  void GuestFrom(long from);
+  // The guest left: its inputs for the ticks run stay as predicted, and from
+  // the next tick on the host flies alone.
+  void GuestGone();
+
+  // Told before each tick runs: the tick, and the newest tick run so far
+  // (the tick is played again when it is not newer).
+  std::function<void(long tick, long newest)> before_tick;
+  // Told after each confirmed tick with its keys (the recording).
+  std::function<void(long tick, InputBits keys)> confirmed;
+
+  const RollbackCounts& Counts() const { return counts_; }
+
+ private:
+  struct Slot {
+    InputBits local = 0, remote = 0;
+    InputBits predicted = 0;  // the remote half the tick last ran with
+    Checkpoint point;         // after the tick
+  };
+  Slot& At(long tick) { return slots_[static_cast<size_t>(tick % kWindow)]; }
+  const Slot& At(long tick) const { return slots_[static_cast<size_t>(tick % kWindow)]; }
+  bool GuestFlies(long tick) const { return tick >= guest_from_ && tick < guest_until_; }
+  // The tick cannot run for good without the other side's input.
+  bool NeedsRemote(long tick) const { return side_ == Side::kGuest || GuestFlies(tick); }
+  InputBits JoinedWith(long tick, InputBits local, InputBits remote) const;
+  // Runs tick `tick` with its local input and the remote one (known or
+  // predicted) and keeps the checkpoint after it.
+  void RunAt(long tick, bool again);
+  void Confirm();
+
+  GameStepper& stepper_;
+  const Side side_;
+  std::array<Slot, kWindow> slots_{};
+  long tick_, confirmed_, remote_known_, local_known_;
+  long guest_from_;                        // the first tick of the guest's own input
+  long guest_until_ = kNever;              // the tick after its last
+  InputBits last_remote_ = 0;              // the prediction
+  RollbackCounts counts_;
+};
+
+}  // namespace zv::net
