@@ -207,9 +207,8 @@ bool Program::RunTick() {
   ticker_->RunTicks(1);
   // A press the game acted on reads as up from now on until it is pressed
   // again: the frame after the poll that hid the menu does not see Escape
-  // still held and open it again. The game's command keys are the local
-  // keyboard's, whatever stands between it and the game. A menu key held
-  // on repeats.
+  // still held and open it again. A menu key held on repeats. (A network
+  // game, whose keys act some ticks after they are sampled, does not latch.)
   keyboard_.TickDone(game_keys_.TakeRead());
   return true;
 }

@@ -27,13 +27,49 @@ void SdlMessages::ShowStandardError(const std::string& text) {
   Show(text);
 }
 
+std::string WrapLines(const std::string& text, size_t width) {
+  std::string out;
+  size_t line = 0;  // characters on the line being written
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\n') {
+      out += '\n';
+      line = 0;
+      ++i;
+      continue;
+    }
+    size_t end = text.find_first_of(" \n", i);
+    if (end == std::string::npos) end = text.size();
+    std::string_view word(text.data() + i, end - i);
+    while (word.size() > width) {  // a word longer than a line
+      if (line > 0) out += '\n';
+      out.append(word.substr(0, width)).append("\n");
+      word.remove_prefix(width);
+      line = 0;
+    }
+    if (line > 0 && line + 1 + word.size() > width) {
+      out += '\n';
+      line = 0;
+    } else if (line > 0) {
+      out += ' ';
+      ++line;
+    }
+    out += word;
+    line += word.size();
+    i = end < text.size() && text[end] == ' ' ? end + 1 : end;
+  }
+  return out;
+}
+
 void SdlMessages::Show(const std::string& text) {
   if (quit_.Requested()) return;
+  // One choice, one button.
   const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "Cancel"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
   };
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, parent_, "Zorvane", text.c_str(), 2, buttons, nullptr};
+  // Lines of at most 72 characters fit a box on the smallest window.
+  const std::string wrapped = WrapLines(text, 72);
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, parent_, "Zorvane", wrapped.c_str(), 1, buttons, nullptr};
   int pressed = 0;
   SDL_ShowMessageBox(&box, &pressed);  // the text is on standard error whether the box shows or not
 }

@@ -26,8 +26,12 @@ class SdlClock : public Clock {
 // $PATH lists them) hold no xdg-open to open it with; empty when one does.
 std::string NoUrlOpener(const std::string& url, const char* search_path);
 
-// Modal error boxes with the error icon and the buttons OK and Cancel
-// (either only closes the box), and the desktop's web-page opener, which
+// The text broken into lines of at most `width` characters, between words
+// where it can (a word longer than a line is cut); its own line ends stay.
+std::string WrapLines(const std::string& text, size_t width);
+
+// Modal error boxes with the error icon, their text wrapped to fit a small
+// window, and one button, OK (Enter and Escape press it), and the desktop's web-page opener, which
 // says so in a box where there is none. Each box's
 // text, and the failure behind a handler's box, also goes to standard error
 // before the box shows; once a signal asked the program to end, no box

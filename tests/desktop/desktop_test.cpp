@@ -94,6 +94,20 @@ TEST_F(DataFolderTest, AMissingDataFolderNamesEveryPlaceTried) {
                                             "settings.toml:3: window.width must be a whole number from 320 to 16384"}));
 }
 
+// A box's text is wrapped to lines that fit.
+TEST(WrapLinesTest, LongTextsBreakBetweenWords) {
+  const struct {
+    const char* text;
+    const char* wrapped;
+  } cases[] = {
+      {"short", "short"},
+      {"one two three four", "one two\nthree four"},
+      {"kept\nline ends", "kept\nline ends"},
+      {"a /very/long/path/name here", "a\n/very/long\n/path/name\nhere"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapLines(c.text, 10), c.wrapped) << c.text;
+}
+
 // The menu's web entry says so where no program opens web pages.
 TEST_F(DataFolderTest, AWebPageWithoutAnOpenerIsNamed) {
   const fs::path opener = Folder("bin", false) / "xdg-open";
