@@ -16,7 +16,7 @@ bool HoldsModels(const std::filesystem::path& folder) {
 std::string DataSearch::Failure() const {
   std::string text = "no data folder (a folder holding 3dModels) found; tried ";
   for (size_t i = 0; i < tried.size(); ++i) text += (i ? ", " : "") + tried[i];
-  return text;
+  return text + ". Name the folder with --data DIR, or with ZORVANE_DATA=DIR in the environment";
 }
 
 DataSearch FindDataFolder(const DataPlaces& places) {

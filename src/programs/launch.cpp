@@ -1,6 +1,7 @@
 #include "programs/launch.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -44,8 +45,7 @@ constexpr int kRecordingsKept = 50;
 
 // Plays a local game, or hosts a network game when asked to; `problem`,
 // when set, is shown first (why a network game just ended).
-int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const DataSearch& data,
-                 const std::string& problem = {}) {
+int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const std::string& problem = {}) {
   // A new recording in the replay folder; when the folder or the file
   // cannot be made, the game is played all the same.
   const std::time_t now = std::time(nullptr);
@@ -61,6 +61,7 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
   options.recording_made = UtcText(now);
   options.keep_events = !request.dump_at_exit.empty();
   options.network = request.host || !request.join.empty();
+  if (!problem.empty()) options.startup_problems.push_back(problem);
   std::unique_ptr<Program> program;
   try {
     program = std::make_unique<Program>(options);
@@ -73,8 +74,6 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
     }
     throw;
   }
-  if (!data.found) program->ShowStartupProblem(data.Failure());
-  if (!problem.empty()) program->ShowStartupProblem(problem);
   if (!request.join.empty()) {
     std::string why;
     NetworkRequest net{"", net::kDefaultPort, options.input_delay, options.password};
@@ -86,7 +85,8 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const Dat
       if (recording) recording->Finish();
       LaunchRequest local = request;
       local.join.clear();
-      return PlayRecorded(options, local, data, why);
+      options.startup_problems.clear();  // shown already
+      return PlayRecorded(options, local, why);
     }
   } else if (request.host) {
     NetworkRequest net{"", net::kDefaultPort, options.input_delay, options.password};
@@ -126,7 +126,7 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
             return {};
           },
           "WxH"));
-  app.add_option("--data", out.data, "The folder that holds 3dModels");
+  app.add_option("--data", out.data, "The folder that holds 3dModels")->check(CLI::ExistingDirectory);
   app.add_option("--config", out.config, "The settings file to use instead of the usual one");
   app.add_option(
          "--replay", out.replay,
@@ -172,6 +172,7 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   options.height = request.height ? request.height : s.window_height;
   options.vsync = s.vsync;
   options.max_fps = s.max_fps;
+  options.pilot_markers = s.show_pilot_markers;
   options.volume = static_cast<float>(s.volume) / 100.0f;
   options.mute = s.mute;
   options.keys = KeyBindings(s);
@@ -185,6 +186,17 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   if (!std::filesystem::equivalent(folder, working, ec)) options.data_root = folder;
   options.about_url = AboutUrl(ZORVANE_ABOUT_URL, folder.string());
   return options;
+}
+
+std::vector<std::string> StartupProblems(const SettingsFile& settings, const DataSearch& data, bool terminal) {
+  std::vector<std::string> out;
+  if (!data.found) out.push_back(data.Failure());
+  if (!terminal && !settings.problems.empty()) {
+    std::string text = "The settings have problems (the game uses the defaults for what is bad):";
+    for (const std::string& problem : settings.problems) text += "\n" + problem;
+    out.push_back(text);
+  }
+  return out;
 }
 
 std::string AboutUrl(const std::string& configured, const std::string& folder) {
@@ -205,13 +217,18 @@ int RunProgram(Build build, int argc, char** argv) {
   LaunchRequest request;
   if (const auto status = ParseProgramCommandLine(argc, argv, request)) return *status;
   SettingsFile settings = LoadSettings(request.config.empty() ? DefaultSettingsPath() : std::filesystem::path(request.config));
+  // Said at once, whether a window opens or not (without a terminal, a box
+  // says it again once the window shows).
   for (const std::string& problem : settings.problems) std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
   const DataSearch data = FindDataFolder(ProcessDataPlaces(request.data));
   try {
-    const ProgramOptions options = OptionsFor(build, request, settings, data);
+    ProgramOptions options = OptionsFor(build, request, settings, data);
+    // Said at once too, in case no window opens.
     if (!data.found) std::fprintf(stderr, "zorvane: %s\n", data.Failure().c_str());
+    options.startup_problems = StartupProblems(settings, data, terminal);
     if (!request.replay.empty()) return WatchReplay(options, request.replay, request.dump_at_exit);
-    return PlayRecorded(options, request, data);
+    return PlayRecorded(options, request);
   } catch (const NoDisplayError& e) {
     std::fprintf(stderr, "zorvane: cannot start: %s\n", e.what());
     return 1;

@@ -33,6 +33,12 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
 // for hold for this run only.
 ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFile& settings, const DataSearch& data);
 
+// What the player is shown in boxes as the window opens: that no data
+// folder was found, and where the game looked; the settings file's
+// problems, gathered in one box, when no terminal shows standard error
+// (the game was started from the desktop).
+std::vector<std::string> StartupProblems(const SettingsFile& settings, const DataSearch& data, bool terminal);
+
 // The menu's web page: the configured address, or the about page in the
 // data folder as a file:// address.
 std::string AboutUrl(const std::string& configured, const std::string& folder);

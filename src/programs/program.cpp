@@ -9,11 +9,18 @@
 #include "sim/state_dump.h"
 
 namespace zv {
+namespace {
+
+// Pilot 1's marker light blue, pilot 2's amber.
+constexpr std::array<Colour, 2> kPilotMarkerColours{{{0.3f, 0.85f, 1, 1}, {1, 0.75f, 0.15f, 1}}};
+
+}  // namespace
 
 Program::Program(const ProgramOptions& options)
     : keyboard_(options.keys),
       meshes_(model_files_, options.data_root),
       max_fps_(options.max_fps),
+      pilot_markers_(options.pilot_markers),
       volume_(options.volume),
       muted_(options.mute),
       settings_(options.settings),
@@ -22,7 +29,7 @@ Program::Program(const ProgramOptions& options)
   sound_->SetMasterGain(muted_ ? 0 : volume_);
   Services services;
   services.clock = live_ ? &game_clock_ : options.clock;
-  services.keyboard = live_ ? &tick_keys_ : options.keyboard;
+  services.keyboard = live_ ? &game_keys_ : options.keyboard;
   services.sound = sound_.get();
   if (options.network) {
     rollback_sound_ = std::make_unique<net::RollbackSound>(*sound_);
@@ -64,6 +71,7 @@ Program::Program(const ProgramOptions& options)
   sound_->SetListener(game_->listener);
   game_->Hooks().sound_update = [this] { sound_->Update(); };
 
+  for (const std::string& problem : options.startup_problems) messages_.ShowStandardError(problem);
   try {
     game_->Start();
   } catch (const std::exception& e) {
@@ -85,8 +93,6 @@ void Program::StartTickClock() {
 
 Program::~Program() = default;
 
-void Program::ShowStartupProblem(const std::string& text) { messages_.ShowStandardError(text); }
-
 void Program::HandleWindowEvent(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     window_->Size(view_width_, view_height_);
@@ -95,7 +101,7 @@ void Program::HandleWindowEvent(const SDL_Event& e) {
     if (recorder_) recorder_->WindowSized(view_width_, view_height_);
   } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     const SDL_Keysym& key = e.key.keysym;
-    if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT))) ToggleFullscreen();
+    if (SdlKeyboard::IsFullscreenKey(key)) ToggleFullscreen();
     if (keyboard_.IsMuteKey(key)) ToggleMute();
   }
 }
@@ -129,7 +135,17 @@ void Program::SaveToggle(const char* what) {
     std::fprintf(stderr, "zorvane: %s is not saved: %s\n", what, error.c_str());
 }
 
-void Program::Draw() { renderer_->Draw(*viewer_camera_, view_width_, view_height_); }
+void Program::Draw() {
+  // The pilots' markers: drawing only, the game knows nothing of them.
+  std::array<ArenaLabel, 2> markers;
+  size_t shown = 0;
+  for (int pilot = 1; pilot <= 2 && pilot_markers_; ++pilot) {
+    const Ship& ship = game_->battle.ship(pilot);
+    if (!ship.model || !ship.model->visible || ship.wrecked) continue;
+    markers[shown++] = {ship.model->AbsolutePosition(), pilot == 1 ? "1" : "2", kPilotMarkerColours[pilot - 1]};
+  }
+  renderer_->Draw(*viewer_camera_, view_width_, view_height_, std::span(markers.data(), shown));
+}
 
 void Program::Present() {
   window_->Swap();
@@ -193,6 +209,11 @@ bool Program::RunTick() {
   tick_keys_.HoldForTicks(held);
   if (recorder_) recorder_->Tick(held);
   ticker_->RunTicks(1);
+  // A press the game acted on reads as up from now on until it is pressed
+  // again: the frame after the poll that hid the menu does not see Escape
+  // still held and open it again. A menu key held on repeats. (A network
+  // game, whose keys act some ticks after they are sampled, does not latch.)
+  keyboard_.TickDone(game_keys_.TakeRead());
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "match/game.h"
 #include "net/rollback_sound.h"
@@ -15,6 +16,7 @@
 #include "assets/assimp_mesh_loader.h"
 #include "assets/data_folder.h"
 #include "programs/frame_rate.h"
+#include "programs/watched_keys.h"
 #include "render/renderer.h"
 #include "system/quit_signals.h"
 #include "system/keyboard.h"
@@ -37,6 +39,7 @@ struct ProgramOptions {
   int width = 1280, height = 720;  // the window's size when windowed
   bool vsync = false;
   int max_fps = 0;     // 0: frames as fast as they come
+  bool pilot_markers = true;  // "1" and "2" drawn at the pilots' ships
   float volume = 1;    // master gain, 0 to 1
   bool mute = false;   // no sound until the mute key is pressed
   KeyBindings keys;    // the keyboard's keys for the game's
@@ -45,6 +48,10 @@ struct ProgramOptions {
   // A network game with rollback: its sounds go through a RollbackSound.
   bool network = false;
   bool gl_debug = false;
+  // Problems found before the window opened (no data folder, the settings):
+  // said on standard error and each in a box once the window shows, before
+  // anything the game itself reports at its start.
+  std::vector<std::string> startup_problems;
   // Where the fullscreen and mute toggles are remembered; null: nowhere.
   SettingsFile* settings = nullptr;
   // Where this run is recorded as it goes (null: nowhere), and when it was
@@ -99,10 +106,6 @@ class Program {
   // returns the game's state as the runner's dump prints it (with the
   // sounds and error boxes since the start when they were kept).
   std::string End();
-
-  // A problem found before the window opened: said on standard error and
-  // in the standard error box; the game goes on.
-  void ShowStartupProblem(const std::string& text);
 
   // A network game runs the ticks: `run` gets the keys sampled for each
   // due tick slot and returns false when the tick cannot run yet (the game
@@ -173,6 +176,7 @@ class Program {
   AssimpMeshLoader model_files_;
   DataFolderMeshLoader meshes_;
   int max_fps_ = 0;
+  bool pilot_markers_ = true;
   float volume_ = 1;
   bool muted_ = false;
   SettingsFile* settings_ = nullptr;
@@ -188,6 +192,8 @@ class Program {
   // move and set; the local keys, or what stands between them and the game.
   sim::VirtualClock game_clock_;
   sim::SimKeyboard tick_keys_;
+  // What the game reads of tick_keys_: a command key it read has acted.
+  WatchedKeys game_keys_{tick_keys_};
   Keyboard* tick_source_ = nullptr;
   std::unique_ptr<sim::ScriptPlayer> ticker_;
   double tick_origin_ = 0;  // on clock_: when tick slot 0 began

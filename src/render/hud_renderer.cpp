@@ -13,6 +13,21 @@ const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); 
 constexpr Colour kWhite{1, 1, 1, 1};
 constexpr Colour kNoEnv{0, 0, 0, 0};
 
+// The outline's width in pixels: its copies of the text lie within this
+// distance of the text, in every direction.
+constexpr int kOutlineWidth = 2;
+
+// Relative luminance of a colour, as contrast ratios count it.
+float Luminance(const Colour& c) { return 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2]; }
+
+// White around a dark text colour, black around a light one: whichever
+// gives the greater contrast ratio against the text.
+Colour OutlineColour(const Colour& text) {
+  const float l = Luminance(text);
+  const bool white = (1.0f + 0.05f) / (l + 0.05f) > (l + 0.05f) / 0.05f;
+  return white ? Colour{1, 1, 1, text[3]} : Colour{0, 0, 0, text[3]};
+}
+
 }  // namespace
 
 HudRenderer::HudRenderer(TextureCache& textures, const BitmapFont& font)
@@ -87,7 +102,7 @@ void HudRenderer::Add(const HudSprite& sprite) {
                sprite.material);
 }
 
-void HudRenderer::Text(const std::string& text, float x, float y, float sx, float sy, const Colour& colour) {
+void HudRenderer::Text(std::string_view text, float x, float y, float sx, float sy, const Colour& colour) {
   const float h = static_cast<float>(font_.CharHeight()) * sy;
   for (unsigned char c : text) {
     const Glyph* g = font_.Find(c);
@@ -97,6 +112,22 @@ void HudRenderer::Text(const std::string& text, float x, float y, float sx, floa
          Blending::Transparency, kNoEnv);
     x += w + static_cast<float>(font_.HSpace()) * sx;
   }
+}
+
+void HudRenderer::OutlinedText(std::string_view text, float x, float y, float scale, const Colour& colour) {
+  const Colour outline = OutlineColour(colour);
+  for (int dy = -kOutlineWidth; dy <= kOutlineWidth; ++dy)
+    for (int dx = -kOutlineWidth; dx <= kOutlineWidth; ++dx)
+      if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= kOutlineWidth * kOutlineWidth + 1)
+        Text(text, x + static_cast<float>(dx), y + static_cast<float>(dy), scale, scale, outline);
+  Text(text, x, y, scale, scale, colour);
+}
+
+void HudRenderer::AddLabel(std::string_view text, float x, float y, const Colour& colour) {
+  constexpr float kScale = 2, kGap = 10;  // pixels between the point and the label
+  const float w = static_cast<float>(font_.TextWidth(text)) * kScale;
+  const float h = static_cast<float>(font_.CharHeight()) * kScale;
+  OutlinedText(text, x - w / 2, y - kGap - h, kScale, colour);
 }
 
 void HudRenderer::Add(const HudText& text) {
@@ -112,7 +143,7 @@ void HudRenderer::Add(const GameMenu& menu) {
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const PixelRect& r = menu_layout_.entries[i];
     const Colour& colour = static_cast<int>(i) == menu.selected ? menu.active_colour : menu.inactive_colour;
-    Text(menu.items[i], r.x, r.y, 1, 1, colour);
+    OutlinedText(menu.items[i], r.x, r.y, 1, colour);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <string_view>
 #include <vector>
 
 #include "core/scene_objects.h"
@@ -32,6 +33,9 @@ class HudRenderer {
   void Add(const HudSprite& sprite);
   void Add(const HudText& text);
   void Add(const GameMenu& menu);
+  // A short label centred above the window point (x, y), at twice the
+  // font's size in an outline, whatever the HUD's scale.
+  void AddLabel(std::string_view text, float x, float y, const Colour& colour);
   void Draw(int width, int height);
   int DrawCalls() const { return draw_calls_; }
 
@@ -54,7 +58,10 @@ class HudRenderer {
   void Quad(const PixelRect& r, const UV& uv, const Colour& colour, GLuint texture, int mode, Blending blending,
             const Colour& env);
   void MaterialQuad(const PixelRect& r, const UV& uv, const MaterialRef& ref);
-  void Text(const std::string& text, float x, float y, float sx, float sy, const Colour& colour);
+  void Text(std::string_view text, float x, float y, float sx, float sy, const Colour& colour);
+  // Text in a contrasting outline, readable on any background (the menu's
+  // entries, the labels).
+  void OutlinedText(std::string_view text, float x, float y, float scale, const Colour& colour);
 
   TextureCache& textures_;
   FontAtlas font_;

@@ -276,7 +276,7 @@ void Renderer::DrawItems(bool blended) {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::Draw(const CameraNode& camera, int width, int height) {
+void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<const ArenaLabel> labels) {
   draw_calls_ = 0;
   ++frame_;
   instances_.clear();
@@ -295,6 +295,13 @@ void Renderer::Draw(const CameraNode& camera, int width, int height) {
   projection_ = CameraProjectionMatrix(camera, width, height);
   eye_ = CameraBasisOf(camera).eye;
   hud_.SetScale(HudScale(width, height));
+  for (const ArenaLabel& label : labels) {
+    const glm::vec4 clip = projection_ * view_ * glm::vec4(label.at.x, label.at.y, label.at.z, 1);
+    if (clip.w <= 0) continue;  // behind the camera
+    const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
+    const float y = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(height);
+    hud_.AddLabel(label.text, x, y, label.colour);
+  }
   Collect(*arena_.scene);
 
   // Meshes that serve as a master for proxies are drawn only through them;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "arena/arena.h"
@@ -29,6 +30,14 @@
 
 namespace zv {
 
+// A label at a point of the arena, drawn over the scene and under the HUD
+// at a fixed size in pixels, just above the point (the pilots' markers).
+struct ArenaLabel {
+  Vector4 at;
+  std::string_view text;
+  Colour colour;
+};
+
 class Renderer {
  public:
   // Needs a current GL 3.3 core context; bakes the font.
@@ -38,7 +47,7 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // One picture of the scene into the current framebuffer of width x height.
-  void Draw(const CameraNode& camera, int width, int height);
+  void Draw(const CameraNode& camera, int width, int height, std::span<const ArenaLabel> labels = {});
 
   const FontAtlas& Font() const { return hud_.Font(); }
   // Whether the floor planes may share one pass (on unless turned off to

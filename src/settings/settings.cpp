@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "assets/data_file.h"
+#include "settings/settings_checks.h"
 #include "settings/toml_text.h"
 
 namespace zv {
@@ -119,6 +120,7 @@ void ReadSettings(const toml::table& table, const std::string& file, Settings& s
   r.Whole("window.height", s.window_height, 240, 16384);
   r.Flag("display.vsync", s.vsync);
   r.Whole("display.max_fps", s.max_fps, 0, 1000);
+  r.Flag("display.show_pilot_markers", s.show_pilot_markers);
   r.Whole("sound.volume", s.volume, 0, 100);
   r.Flag("sound.mute", s.mute);
   for (int pilot = 0; pilot < 2; ++pilot) {
@@ -189,6 +191,7 @@ std::vector<SettingValue> Values(Settings s) {
       {"window.height", std::to_string(s.window_height)},
       {"display.vsync", s.vsync ? "true" : "false"},
       {"display.max_fps", std::to_string(s.max_fps)},
+      {"display.show_pilot_markers", s.show_pilot_markers ? "true" : "false"},
       {"sound.volume", std::to_string(s.volume)},
       {"sound.mute", s.mute ? "true" : "false"},
       {"keys.mute", Quoted(s.mute_key)},
@@ -243,11 +246,17 @@ SettingsFile LoadSettings(const std::filesystem::path& path) {
     if (const std::string error = SaveSettings(out); !error.empty()) out.problems.push_back(error);
     return out;
   }
+  std::vector<std::string> notes;
   if (const auto table = ParseFile(path.string(), out.problems)) {
     ReadSettings(table->table, path.string(), out.settings, out.problems);
     out.on_disk = out.settings;
+    std::vector<std::string> known;
+    for (const SettingValue& v : Values(Settings{})) known.push_back(v.path);
+    notes = UnknownSettings(table->table, path.string(), known);
+    for (const std::string& twice : KeysBoundTwice(out.settings)) notes.push_back(path.string() + ": " + twice);
   }
   out.may_save = out.problems.empty();
+  out.problems.insert(out.problems.end(), notes.begin(), notes.end());
   return out;
 }
 
@@ -263,7 +272,9 @@ std::string SettingsText(const Settings& s) {
     << "# Wait for the display between frames.\n"
     << "vsync = " << (s.vsync ? "true" : "false") << "\n"
     << "# Frames per second at most; 0 makes as many as the machine can.\n"
-    << "max_fps = " << s.max_fps << "\n\n"
+    << "max_fps = " << s.max_fps << "\n"
+    << "# Show \"1\" and \"2\" at the pilots' ships.\n"
+    << "show_pilot_markers = " << (s.show_pilot_markers ? "true" : "false") << "\n\n"
     << "[sound]\n"
     << "# Master volume, 0 to 100; mute: no sound (the mute key below switches it).\n"
     << "volume = " << s.volume << "\nmute = " << (s.mute ? "true" : "false") << "\n\n"

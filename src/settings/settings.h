@@ -35,6 +35,7 @@ struct Settings {
   int window_width = 1280, window_height = 720;  // the window's size when windowed
   bool vsync = true;
   int max_fps = 60;  // frames per second at most; 0: as many as the machine makes
+  bool show_pilot_markers = true;  // "1" and "2" at the pilots' ships
   int volume = 100;  // master volume, percent
   bool mute = false;
   std::array<PilotKeyNames, 2> keys{{{"D", "A", "W", "S", "U"}, {"Right", "Left", "Up", "Down", "Keypad 3"}}};
@@ -47,7 +48,9 @@ struct Settings {
 struct SettingsFile {
   std::filesystem::path path;
   Settings settings;
-  // What was wrong in the file, one line each ("FILE:LINE: key: what").
+  // What was wrong in the file, one line each ("FILE:LINE: key: what");
+  // settings the game does not know and keys bound twice are named here
+  // too, but the file may still be saved then.
   std::vector<std::string> problems;
   // The settings as the file holds them: a save writes only the values
   // that differ from these.

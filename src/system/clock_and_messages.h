@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "core/services.h"
 #include "system/quit_signals.h"
 
@@ -20,8 +22,17 @@ class SdlClock : public Clock {
   double frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 };
 
-// Modal error boxes with the error icon and the buttons OK and Cancel
-// (either only closes the box), and the desktop's web-page opener. Each box's
+// Why a web page cannot be opened where the folders of `search_path` (as
+// $PATH lists them) hold no xdg-open to open it with; empty when one does.
+std::string NoUrlOpener(const std::string& url, const char* search_path);
+
+// The text broken into lines of at most `width` characters, between words
+// where it can (a word longer than a line is cut); its own line ends stay.
+std::string WrapLines(const std::string& text, size_t width);
+
+// Modal error boxes with the error icon, their text wrapped to fit a small
+// window, and one button, OK (Enter and Escape press it), and the desktop's web-page opener, which
+// says so in a box where there is none. Each box's
 // text, and the failure behind a handler's box, also goes to standard error
 // before the box shows; once a signal asked the program to end, no box
 // shows any more.

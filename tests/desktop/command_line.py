@@ -47,6 +47,7 @@ class CommandLine(unittest.TestCase):
             ("zorvane", ["--size", "100x100"], "320x240"),
             ("zorvane", ["--fullscreen", "--windowed"], "excludes"),
             ("zorvane", ["--data"], "--data"),
+            ("zorvane", ["--data", "/no/such/folder"], "/no/such/folder"),
             ("zorvane", ["extra"], "extra"),
             ("zorvane-duel", ["--replay", "no-such-recording.sim"], "--replay"),
             ("zorvane-sim", ["--bogus"], "--bogus"),

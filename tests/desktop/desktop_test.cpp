@@ -11,7 +11,10 @@
 
 #include "assets/data_file.h"
 #include "assets/data_folder.h"
+#include "programs/launch.h"
 #include "settings/settings.h"
+#include "settings/settings_checks.h"
+#include "system/clock_and_messages.h"
 
 namespace zv {
 namespace {
@@ -80,6 +83,41 @@ TEST_F(DataFolderTest, AMissingDataFolderNamesEveryPlaceTried) {
   for (const char* where : {"--data", "given", "the working folder", "here", "the program's folder", "games",
                             "the installed data folder", "share/games/zorvane"})
     EXPECT_NE(text.find(where), std::string::npos) << where << " missing from: " << text;
+  // How to name the folder, in the first box the player sees.
+  EXPECT_NE(text.find("with --data DIR, or with ZORVANE_DATA=DIR"), std::string::npos) << text;
+  SettingsFile settings;
+  settings.problems = {"settings.toml:3: window.width must be a whole number from 320 to 16384"};
+  EXPECT_EQ(StartupProblems(settings, search, true), std::vector<std::string>{text});
+  // Started from the desktop, the settings' problems get a box of their own.
+  EXPECT_EQ(StartupProblems(settings, search, false),
+            (std::vector<std::string>{text, "The settings have problems (the game uses the defaults for what is bad):\n"
+                                            "settings.toml:3: window.width must be a whole number from 320 to 16384"}));
+}
+
+// A box's text is wrapped to lines that fit.
+TEST(WrapLinesTest, LongTextsBreakBetweenWords) {
+  const struct {
+    const char* text;
+    const char* wrapped;
+  } cases[] = {
+      {"short", "short"},
+      {"one two three four", "one two\nthree four"},
+      {"kept\nline ends", "kept\nline ends"},
+      {"a /very/long/path/name here", "a\n/very/long\n/path/name\nhere"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapLines(c.text, 10), c.wrapped) << c.text;
+}
+
+// The menu's web entry says so where no program opens web pages.
+TEST_F(DataFolderTest, AWebPageWithoutAnOpenerIsNamed) {
+  const fs::path opener = Folder("bin", false) / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  const std::string with = (root_ / "nothing").string() + ":" + (root_ / "bin").string();
+  EXPECT_EQ(NoUrlOpener("file:///about.html", with.c_str()), "");
+  EXPECT_EQ(NoUrlOpener("file:///about.html", (root_ / "nothing").c_str()),
+            "cannot open file:///about.html: no program to open web pages with (xdg-open) is installed");
+  EXPECT_NE(NoUrlOpener("file:///about.html", nullptr), "");
 }
 
 using SettingsTest = Scratch;
@@ -136,6 +174,31 @@ TEST_F(SettingsTest, BadValuesAreNamedWithTheirLineAndKeepTheirDefaults) {
   EXPECT_NE(SaveSettings(file), "");
   EXPECT_EQ(Read(path), text);
 }
+
+// Misspelled settings and tables are named with the nearest known one, and
+// a key bound to two actions is named; neither keeps the file from being
+// saved, nor changes a value read.
+TEST_F(SettingsTest, UnknownSettingsAndKeysBoundTwiceAreNamed) {
+  const fs::path path = root_ / "settings.toml";
+  std::ofstream(path) << "volumme = 10\n[sound]\nvolumme = 20\nvolume = 30\n[keys.pilot3]\nfire = \"X\"\n"
+                         "[keys.pilot2]\nfire = \"U\"\n[keys.menu]\nchoose = [\"Return\", \"Escape\"]\n"
+                         "[cheats]\ngod_mode = true\n[display]\nshow_pilot_marker = false\n";
+  SettingsFile file = LoadSettings(path);
+  const std::string p = path.string();
+  EXPECT_EQ(file.problems, (std::vector<std::string>{
+                               p + ":1: volumme: unknown setting, did you mean sound.volume?",
+                               p + ":3: sound.volumme: unknown setting, did you mean sound.volume?",
+                               p + ":5: keys.pilot3: unknown table, did you mean [keys.pilot1]?",
+                               p + ":11: cheats: unknown table",
+                               p + ":14: display.show_pilot_marker: unknown setting, did you mean "
+                                   "display.show_pilot_markers?",
+                               p + ": keys.pilot1.fire and keys.pilot2.fire are both \"U\"",
+                               p + ": keys.menu.choose and keys.menu.toggle are both \"Escape\""}));
+  EXPECT_EQ(file.settings.volume, 30);
+  EXPECT_TRUE(file.may_save);
+}
+
+TEST(KeysBoundTwiceTest, TheDefaultsBindEveryKeyOnce) { EXPECT_EQ(KeysBoundTwice(Settings{}), std::vector<std::string>{}); }
 
 TEST_F(SettingsTest, ADamagedFileIsNamedAndLeftAlone) {
   const fs::path path = root_ / "settings.toml";
@@ -241,7 +304,8 @@ TEST_F(SettingsTest, ASaveChangesOnlyTheValuesSetAndKeepsThePlayersText) {
       "volume = 40\n";
   std::ofstream(path) << text;
   SettingsFile file = LoadSettings(path);
-  ASSERT_TRUE(file.problems.empty()) << file.problems[0];
+  // A table the game does not know is named, and kept.
+  ASSERT_EQ(file.problems, std::vector<std::string>{path.string() + ":4: extra: unknown table"});
   // Mute is not in the file yet: it goes under [sound]; the window mode is
   // replaced where it stands; the pilot's key goes into a new table.
   file.settings.mute = true;
@@ -259,7 +323,7 @@ TEST_F(SettingsTest, ASaveChangesOnlyTheValuesSetAndKeepsThePlayersText) {
             "volume = 40\n"
             "\n[keys.pilot1]\nfire = \"Space\"\n");
   const SettingsFile again = LoadSettings(path);
-  EXPECT_TRUE(again.problems.empty());
+  EXPECT_EQ(again.problems, file.problems);
   EXPECT_EQ(SettingsText(again.settings), SettingsText(file.settings));
 
   // Back as they were: the values change back, the rest stays.

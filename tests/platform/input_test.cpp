@@ -240,13 +240,108 @@ TEST(GamePadTest, ATapBetweenPollsCountsOnce) {
   }
   pad.Press(SDL_CONTROLLER_BUTTON_A, false);
 
-  // A press that a frame has read held has counted.
+  // A press the game acted on reads as up, held or let go, until pressed
+  // again; a pilot's key read at the same time goes on acting while held.
   pad.Press(SDL_CONTROLLER_BUTTON_START, true);
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
   Pump(keys);
-  EXPECT_TRUE(keys.IsDown(Key::Escape));
+  keys.PollDone();
+  KeySet read{};
+  read[static_cast<size_t>(Key::Escape)] = read[static_cast<size_t>(Key::S)] = true;
+  read[static_cast<size_t>(Key::MenuNext)] = true;
+  keys.TickDone(read);
+  EXPECT_EQ(KeysHeld(keys), std::vector<Key>{Key::S});
+  EXPECT_EQ(KeysForPoll(keys), std::vector<Key>{Key::S});
   pad.Press(SDL_CONTROLLER_BUTTON_START, false);
   Pump(keys);
-  EXPECT_EQ(KeysForPoll(keys), std::vector<Key>{});
+  EXPECT_EQ(KeysForPoll(keys), std::vector<Key>{Key::S});
+  pad.Press(SDL_CONTROLLER_BUTTON_START, true);
+  Pump(keys);
+  EXPECT_EQ(KeysHeld(keys), (std::vector<Key>{Key::S, Key::Escape}));
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode place, SDL_Keycode typed, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = place;
+  e.key.keysym.sym = typed;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+// What the game reads, one tick after another: a command key's press acts
+// once however long it is held; a menu key held for 0.4 s repeats.
+TEST(KeyboardTest, APressActsOnce) {
+  SdlKeyboard keys;
+  const auto tick = [&keys] {
+    KeySet read{};
+    for (size_t k = 0; k < kKeyCount; ++k) read[k] = keys.IsDownForPoll(static_cast<Key>(k));
+    keys.PollDone();
+    keys.TickDone(read);
+    return read;
+  };
+  const auto escape = [](Uint32 type) { return KeyEvent(type, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE); };
+  const auto at = [](Key key) { return static_cast<size_t>(key); };
+
+  // Held for a second: read in the first tick only.
+  keys.HandleEvent(escape(SDL_KEYDOWN));
+  EXPECT_TRUE(tick()[at(Key::Escape)]);
+  for (int t = 0; t < 60; ++t) ASSERT_FALSE(tick()[at(Key::Escape)]) << "tick " << t;
+  EXPECT_FALSE(keys.IsDown(Key::Escape));
+  keys.HandleEvent(escape(SDL_KEYUP));
+  EXPECT_FALSE(tick()[at(Key::Escape)]);
+
+  // Pressed again, or tapped within one tick: read once.
+  for (const bool let_go_before_the_tick : {false, true}) {
+    keys.HandleEvent(escape(SDL_KEYDOWN));
+    if (let_go_before_the_tick) keys.HandleEvent(escape(SDL_KEYUP));
+    EXPECT_TRUE(tick()[at(Key::Escape)]);
+    EXPECT_FALSE(tick()[at(Key::Escape)]);
+    keys.HandleEvent(escape(SDL_KEYUP));
+  }
+
+  // Down: the menu's next key acts once, then repeats after 0.4 s of
+  // ticks; pilot 2's backward key acts for as long as it is held.
+  keys.HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN, SDLK_DOWN));
+  std::vector<int> next_read;
+  for (int t = 0; t < 30; ++t) {
+    const KeySet read = tick();
+    EXPECT_TRUE(read[at(Key::Down)]);
+    if (read[at(Key::MenuNext)]) next_read.push_back(t);
+  }
+  EXPECT_EQ(next_read, (std::vector<int>{0, 24, 25, 26, 27, 28, 29}));
+}
+
+// The fullscreen switch and the mute key belong to the program: pressed,
+// they hold none of the game's keys, not even with Enter bound to a pilot.
+TEST(KeyBindingsTest, TheProgramsKeysStayOutOfTheGame) {
+  Settings settings;
+  settings.keys[0].fire = "Return";
+  settings.mute_key = "W";
+  SdlKeyboard keys{KeyBindings(settings)};
+  const struct {
+    const char* what;
+    SDL_Scancode place;
+    SDL_Keycode typed;
+    Uint16 mod;
+    std::vector<Key> held;
+  } cases[] = {
+      {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, {Key::U, Key::MenuChoose}},
+      {"Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, {}},
+      {"right Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RALT, {}},
+      {"F11", SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, {}},
+      {"the mute key", SDL_SCANCODE_W, SDLK_w, KMOD_NONE, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Event e = KeyEvent(SDL_KEYDOWN, c.place, c.typed, c.mod);
+    keys.HandleEvent(e);
+    EXPECT_EQ(KeysHeld(keys), c.held);
+    EXPECT_EQ(KeysForPoll(keys), c.held);
+    e.type = SDL_KEYUP;
+    keys.HandleEvent(e);
+    keys.PollDone();
+  }
 }
 
 }  // namespace

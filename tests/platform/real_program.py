@@ -1,7 +1,8 @@
 """The real program in a small window on a virtual display, driven with
 xdotool and given a settings file of its own with --config: the frame cap,
 the game's fixed pace at a low frame rate, and taps shorter than the menu
-poll's interval on keys bound by the file.
+poll's interval on keys bound by the file, and one effect per press of
+Escape and the menu's keys, checked against the game's own recording.
 
 Usage: real_program.py PROGRAM [TEST ...], from the folder that holds
 3dModels, with DISPLAY set."""
@@ -31,7 +32,10 @@ class Game:
             f.write('[window]\nmode = "windowed"\nwidth = 320\nheight = 240\n' + settings)
 
     def __enter__(self):
-        self.process = subprocess.Popen(["./" + PROGRAM, "--config", self.config, "--dump-at-exit", self.dump])
+        # The recordings go to the game's own folder too.
+        environment = dict(os.environ, XDG_DATA_HOME=self.folder)
+        self.process = subprocess.Popen(["./" + PROGRAM, "--config", self.config, "--dump-at-exit", self.dump],
+                                        env=environment)
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--classname", PROGRAM],
                                capture_output=True, text=True, timeout=60, check=True)
         self.window = found.stdout.split()[0]
@@ -46,6 +50,13 @@ class Game:
 
     def tap(self, key, seconds=0.02):
         subprocess.run(["xdotool", "keydown", key, "sleep", str(seconds), "keyup", key], check=True)
+
+    def recording(self):
+        """The lines of the run's recording (once the program has ended)."""
+        folder = os.path.join(self.folder, "zorvane", "replays")
+        [name] = os.listdir(folder)
+        with open(os.path.join(folder, name)) as f:
+            return f.read().splitlines()
 
     def frame_rate(self):
         """The rate the caption shows: once a second the program writes it."""
@@ -122,6 +133,65 @@ class Keys(unittest.TestCase):
                 time.sleep(0.3)
             game.tap("space")
             self.assertEqual(game.process.wait(timeout=10), 0)
+
+
+def menu_before_each_press(recording, key):
+    """Replays the recording in zorvane-sim with a dump before each press of
+    `key` (a run of ticks that hold it) besides the one at its end: whether
+    the menu showed at each of those moments."""
+    script = []
+    held_before = False
+    for line in recording:
+        held = line.startswith("ticks ") and key in line.split()[2:]
+        if held and not held_before:
+            script.append("dump")
+        if line.startswith("ticks "):
+            held_before = held
+        script.append(line)
+    with tempfile.NamedTemporaryFile("w", suffix=".sim") as f:
+        f.write("\n".join(script) + "\n")
+        f.flush()
+        replayed = subprocess.run(["./zorvane-sim", f.name], capture_output=True, text=True, check=True)
+    return [json.loads(dump)["menu"]["visible"] for dump in replayed.stdout.splitlines()]
+
+
+class OnePressOneEffect(unittest.TestCase):
+    def test_each_escape_press_toggles_the_menu_once(self):
+        # From the start screen (the menu shows) into play and back, of every
+        # length from 30 to 150 ms, at a full and at a low frame rate.
+        lengths = [0.03, 0.15, 0.06, 0.12, 0.09, 0.045, 0.135, 0.03, 0.105, 0.075]
+        for max_fps in (60, 10):
+            with self.subTest(max_fps=max_fps), Game(f"[display]\nvsync = false\nmax_fps = {max_fps}\n") as game:
+                for seconds in lengths:
+                    game.tap("Escape", seconds)
+                    time.sleep(0.6)
+                game.end()
+                shown = menu_before_each_press(game.recording(), "Escape")
+                print(f"max_fps {max_fps}: the menu before each Escape press and at the end: {shown}")
+                self.assertEqual(shown, [press % 2 == 0 for press in range(len(lengths) + 1)])
+
+    def test_a_tap_of_down_moves_one_entry(self):
+        for max_fps in (60, 10):
+            with self.subTest(max_fps=max_fps), Game(f"[display]\nvsync = false\nmax_fps = {max_fps}\n") as game:
+                # From "DeathMach(Human Vs Human)" to "Go to ...".
+                for _ in range(3):
+                    game.tap("Down", 0.08)
+                    time.sleep(0.3)
+                self.assertEqual(game.end()["menu"]["selected"], 4)
+
+    def test_alt_enter_does_not_choose(self):
+        with Game("") as game:
+            for _ in range(4):
+                game.tap("Down", 0.08)
+                time.sleep(0.3)
+            # "Exit" is highlighted: Alt+Enter switches the window, and the
+            # game runs on.
+            subprocess.run(["xdotool", "key", "--delay", "100", "alt+Return"], check=True)
+            time.sleep(1)
+            self.assertIsNone(game.process.poll())
+            state = game.end()
+            self.assertEqual((state["menu"]["selected"], state["menu"]["visible"]), (5, True))
+            self.assertIn('mode = "fullscreen"', game.settings())
 
 
 if __name__ == "__main__":

@@ -3,7 +3,11 @@
 // ships where the layout puts them, with GL debug output on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
@@ -92,6 +96,136 @@ TEST(RenderTest, MenuTitleAndEntriesSitWhereTheLayoutPutsThem) {
   menu.SelectPrev();
   EXPECT_EQ(Count(c, layout.entries[1], kRed), 0);
   EXPECT_GT(Count(c, layout.entries[2], kRed), 20);
+}
+
+// How much of a glyph covers each window pixel of a line of text drawn at
+// (x, y) at scale 1, as the HUD pass lays glyphs out: 0 to 1, by the font
+// atlas's alpha.
+std::vector<float> TextCoverage(const FontAtlas& font, const std::string& text, float x, float y) {
+  std::vector<float> cover(static_cast<size_t>(kWidth) * kHeight, 0);
+  const Picture& atlas = font.Atlas();
+  const int h = font.CharHeight();
+  for (const unsigned char c : text) {
+    const Glyph* g = font.Find(c);
+    if (!g) continue;
+    for (int py = 0; py < h; ++py)
+      for (int px = 0; px < g->width; ++px) {
+        const float u = g->u0 + (float(px) + 0.5f) / float(g->width) * (g->u1 - g->u0);
+        const float v = g->v0 + (float(py) + 0.5f) / float(h) * (g->v1 - g->v0);
+        const int col = std::clamp(int(u * float(atlas.width)), 0, atlas.width - 1);
+        const int row = std::clamp(int(v * float(atlas.height)), 0, atlas.height - 1);
+        const int sx = int(std::lround(x)) + px, sy = int(std::lround(y)) + py;
+        if (sx >= 0 && sx < kWidth && sy >= 0 && sy < kHeight)
+          cover[size_t(sy) * kWidth + size_t(sx)] = atlas.rgba[(size_t(row) * atlas.width + size_t(col)) * 4 + 3] / 255.0f;
+      }
+    x += float(g->width + font.HSpace());
+  }
+  return cover;
+}
+
+// Relative luminance of a captured pixel (sRGB).
+double Luminance(const uint8_t* p) {
+  const auto linear = [](uint8_t c) {
+    const double s = c / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+
+// The contrast ratio between the pixels a text covers and the pixels right
+// around it (within 2 pixels, uncovered), each side's luminance averaged.
+double TextContrast(const Capture& c, const std::vector<float>& cover) {
+  double inside = 0, around = 0;
+  int inside_n = 0, around_n = 0;
+  const auto covered = [&](int x, int y) {
+    return x >= 0 && x < kWidth && y >= 0 && y < kHeight && cover[size_t(y) * kWidth + size_t(x)] >= 0.6f;
+  };
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const float here = cover[size_t(y) * kWidth + size_t(x)];
+      if (here >= 0.6f) {
+        inside += Luminance(c.At(x, y));
+        ++inside_n;
+        continue;
+      }
+      if (here > 0.05f) continue;
+      bool near = false;
+      for (int dy = -2; dy <= 2 && !near; ++dy)
+        for (int dx = -2; dx <= 2 && !near; ++dx) near = covered(x + dx, y + dy);
+      if (near) {
+        around += Luminance(c.At(x, y));
+        ++around_n;
+      }
+    }
+  if (inside_n == 0 || around_n == 0) return 0;
+  const double a = inside / inside_n, b = around / around_n;
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Every menu entry, in its own colour, stands out from what is right around
+// its letters (a contrast ratio of 3 at least, as large text needs): on the
+// start screen, over a fight and from far above.
+TEST(RenderTest, MenuTextStandsOutFromWhatIsBehindIt) {
+  Game& game = Running().GetGame();
+  GameMenu& menu = *game.menu;
+  const FontAtlas& font = Running().GetRenderer().Font();
+  CameraNode& camera = *game.battle.scene.camera;
+  const Vector4 close_by = camera.Position();
+  const struct {
+    const char* scene;
+    Vector4 camera;
+  } scenes[] = {{"the start screen", close_by}, {"far above", MakePoint(20, 150, 70)}};
+  for (const auto& s : scenes) {
+    camera.SetPosition(s.camera.x, s.camera.y, s.camera.z);
+    const Capture c = Frame();
+    MenuLayout layout;
+    LayoutMenu(menu, font, layout);
+    for (size_t i = 0; i < menu.items.size(); ++i) {
+      const double ratio = TextContrast(c, TextCoverage(font, menu.items[i], layout.entries[i].x, layout.entries[i].y));
+      EXPECT_GE(ratio, 3.0) << s.scene << ": \"" << menu.items[i] << "\"";
+    }
+  }
+  camera.SetPosition(close_by.x, close_by.y, close_by.z);
+}
+
+// "1" and "2" stand just above the pilots' ships, in their colours, over
+// the arena close by and from far above; none at the bots' ships.
+TEST(RenderTest, PilotMarkersStandAboveThePilotsShips) {
+  Game& game = Running().GetGame();
+  CameraNode& camera = *game.battle.scene.camera;
+  const Vector4 close_by = camera.Position();
+  const bool menu_shown = game.menu->visible;
+  game.SetMenuVisible(false);
+  const PixelTest light_blue = [](const uint8_t* p) { return p[2] > 180 && p[1] > 150 && p[0] < 140; };
+  const PixelTest amber = [](const uint8_t* p) { return p[0] > 200 && p[1] > 130 && p[1] < 230 && p[2] < 90; };
+  // The five ships in a row across the view, far enough apart for their
+  // markers not to meet.
+  const Vector4 target = game.battle.scene.camera_target->AbsolutePosition();
+  std::vector<Vector4> were;
+  for (int slot = 1; slot <= 5; ++slot) were.push_back(game.battle.ship(slot).model->Position());
+  const struct {
+    Vector4 eye;
+    float spread;
+  } views[] = {{close_by, 2}, {MakePoint(20, 150, 70), 12}};
+  for (const auto& [eye, spread] : views) {
+    camera.SetPosition(eye.x, eye.y, eye.z);
+    for (int slot = 1; slot <= 5; ++slot)
+      game.battle.ship(slot).model->SetPosition(target.x + float(slot - 3) * spread, 0, target.z);
+    const Capture c = Frame();
+    for (int slot = 1; slot <= 5; ++slot) {
+      const glm::vec2 at = OnScreen(*game.battle.ship(slot).model);
+      const PixelRect above{at.x - 20, at.y - 50, 40, 45};
+      SCOPED_TRACE("ship " + std::to_string(slot) + ", camera at y " + std::to_string(int(eye.y)));
+      EXPECT_EQ(Count(c, above, light_blue) > 30, slot == 1);
+      EXPECT_EQ(Count(c, above, amber) > 30, slot == 2);
+    }
+  }
+  camera.SetPosition(close_by.x, close_by.y, close_by.z);
+  for (int slot = 1; slot <= 5; ++slot) {
+    const Vector4& p = were[size_t(slot - 1)];
+    game.battle.ship(slot).model->SetPosition(p.x, p.y, p.z);
+  }
+  game.SetMenuVisible(menu_shown);
 }
 
 TEST(RenderTest, KillTextsClockAndTitleTextAtTheirPlaces) {

@@ -1,7 +1,9 @@
 // zorvane-screenshots OUTPUT_FOLDER: renders the pictures of the docs with
 // the game's own renderer at 1280 x 720 (run under a virtual display from
-// the folder that holds 3dModels): the start screen, a fight, the winner
-// text and a contact sheet of the five ships and the two asteroid meshes.
+// the folder that holds 3dModels): the start screen, a fight, that fight
+// from higher up with the pilots' markers, the menu over it and seen from
+// far above, the winner text and a contact sheet of
+// the five ships and the two asteroid meshes.
 #include <cstdio>
 #include <string>
 
@@ -72,6 +74,28 @@ int main(int argc, char** argv) {
   game.ShipToSetUp(1).bot_active = game.ShipToSetUp(2).bot_active = true;
   RunFor(program, 5);
   Save(program, out + "/fight.png");
+
+  // The same fight from higher up, the pilots' markers over all five
+  // ships; then the menu over the fight, and over the arena from far above
+  // (the arena stands still under it).
+  zv::CameraNode& camera = *game.battle.scene.camera;
+  const auto all_flying = [&game] {
+    for (int n = 1; n <= zv::Battle::kSlots; ++n)
+      if (game.battle.ship(n).wrecked) return false;
+    return true;
+  };
+  for (int step = 0; step < 100 && !all_flying(); ++step) RunFor(program, 0.1);
+  const zv::Vector4 close_by = camera.Position();
+  game.StopFrames();
+  camera.SetPosition(close_by.x * 2.5f, close_by.y * 2.5f, close_by.z * 2.5f);
+  Save(program, out + "/pilot-markers.png");
+  camera.SetPosition(close_by.x, close_by.y, close_by.z);
+  game.SetMenuVisible(true);
+  Save(program, out + "/menu-in-fight.png");
+  camera.SetPosition(20, 150, 70);
+  Save(program, out + "/menu-zoomed-out.png");
+  camera.SetPosition(close_by.x, close_by.y, close_by.z);
+  game.SetMenuVisible(false);
 
   game.SetKills(3, 1);
   game.FireTimer(zv::TimerId::MatchEnd);
