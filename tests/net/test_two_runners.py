@@ -135,11 +135,12 @@ class NetworkPlay(unittest.TestCase):
         return runner
 
     def test_a_match_ends_in_the_same_state_on_both_sides(self):
-        paths = [("direct", "4", None), ("through a relay that delays and drops packets", "1", (0.04, 0.08))]
-        for path, speed, delay in paths:
+        paths = [("direct", "4", None, 30),
+                 ("through a relay that delays and drops packets", "1", (0.04, 0.08), 60),
+                 ("through a relay that holds every packet 300 ms", "1", (0.3, 0.3), 15)]
+        for path, speed, delay, seconds in paths:
             with self.subTest(path=path):
                 rng = random.Random(11)
-                seconds = 60 if delay else 30
                 host_keys, host_ticks = random_keys(rng, PILOT_1, seconds, "ticks 12 Return")
                 guest_keys, guest_ticks = random_keys(rng, PILOT_2, seconds)
                 scratch = tempfile.mkdtemp(prefix="zorvane-net-")
