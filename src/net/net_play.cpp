@@ -301,7 +301,11 @@ void NetPlay::OnConfirmed(long tick, InputBits keys) {
   // the match.
   if (close_tick_ > 0 && tick > close_tick_) return;
   if (confirmed) confirmed(tick, keys);
-  if (tick % 60 != 0 || !peer_connected_ || (side_ == Side::kHost && !guest_playing_)) return;
+  // Hashes from the guest's first tick on: before it, a host alone keeps
+  // no checkpoints.
+  if (tick % 60 != 0 || tick < rollback_->FirstGuestTick() || !peer_connected_ ||
+      (side_ == Side::kHost && !guest_playing_))
+    return;
   const HashMessage own{tick, rollback_->HashAfter(tick)};
   link_->Send(Encode(own));
   own_hashes_.push_back(own);

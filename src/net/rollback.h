@@ -75,6 +75,8 @@ class Rollback {
   // From tick `from` on the guest's half is its own (a guest joined); before
   // it, nothing. Only on the host, for ticks not run yet.
   void GuestFrom(long from);
+  // The first tick of the guest's own input.
+  long FirstGuestTick() const { return guest_from_; }
   // The guest left: its inputs for the ticks run stay as predicted, and from
   // the next tick on the host flies alone.
   void GuestGone();

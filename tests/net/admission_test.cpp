@@ -129,7 +129,9 @@ TEST_F(Admission, AHostThatNeverStartsTheGameIsGivenUpAfterFiveSeconds) {
 // flies in step within a second, and the state hashes agree.
 TEST_F(Admission, ALateGuestIsInStepWithinASecond) {
   const char* minutes = std::getenv("ZORVANE_LATE_JOIN_MINUTES");
-  const long alone = std::lround((minutes ? std::atof(minutes) : 10) * 60 * 60);
+  // A few ticks past a whole second: the first hash compared comes before
+  // the guest's first tick of flying.
+  const long alone = std::lround((minutes ? std::atof(minutes) : 10) * 60 * 60) + 37;
   const uint16_t port = FreePort();
   Player host(meshes_, Side::kHost, port, "");
   KeySet begin{}, fire{};
