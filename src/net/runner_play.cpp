@@ -114,14 +114,16 @@ int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Co
   }
 
   const double slot = 1 / (60 * options.speed);
-  double origin = -1;  // the real time at which this side's tick 0 of the script began
+  bool started = false;
+  double origin = 0;  // the real time at which this side's tick 0 of the script began
   long run = 0;  // ticks this side has run
   double last_nudge = 0;
   while (play->GetStage() != NetPlay::Stage::kOver && !play->Finished()) {
-    const double until = origin < 0 ? now() + 0.02 : origin + static_cast<double>(run + 1) * slot;
+    const double until = started ? origin + static_cast<double>(run + 1) * slot : now() + 0.02;
     play->Service(now(), static_cast<uint32_t>(std::clamp((until - now()) * 1000, 0.0, 20.0)));
     if (!play->CanRun()) continue;
-    if (origin < 0) {
+    if (!started) {
+      started = true;
       origin = now();
       // A guest that joined late has no start to record from.
       if (recorder && play->GetRollback()->Tick() != 0) {
