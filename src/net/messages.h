@@ -3,6 +3,7 @@
 //   'V' hello       the joiner's build and version ("full build 1.0.0 (...)")
 //   'C' challenge   the host wants the password: a random nonce
 //   'A' answer      the nonce's authentication code under the password's key
+//   'W' welcome     the host lets the guest in: the start follows
 //   'S' start       the host's build, the join tick and the snapshot to start from
 //   'R' refused     why the host turns the peer away (it leaves then)
 //   'H' hash        the state hash after a confirmed tick
@@ -27,6 +28,7 @@ enum MessageType : char {
   kHello = 'V',
   kChallenge = 'C',
   kAnswer = 'A',
+  kWelcome = 'W',
   kStart = 'S',
   kRefused = 'R',
   kHash = 'H',

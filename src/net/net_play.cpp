@@ -69,8 +69,10 @@ void NetPlay::Service(double now, uint32_t wait_ms) {
   if (stage_ == Stage::kOver) return;
   if (side_ == Side::kGuest && stage_ == Stage::kJoining) {
     if (!peer_connected_ && now - started_ > kStartSeconds) return Fail("nobody answers at that address");
-    if (peer_connected_ && now - peer_since_ > kStartSeconds)
+    if (peer_connected_ && !host_answered_ && now - peer_since_ > kStartSeconds)
       return Fail("the host did not start the game within 5 s");
+    if (peer_connected_ && now - peer_since_ > kSnapshotSeconds)
+      return Fail("the host's game did not come within 30 s");
   }
   if (side_ == Side::kHost && peer_connected_ && !guest_playing_ && now - peer_since_ > kHelloSeconds) {
     options_.tell("a peer that did not say hello within 2 s was dropped");
@@ -130,6 +132,7 @@ void NetPlay::Take(const LinkEvent& e, double now) {
 
 void NetPlay::TakeMessage(const std::string& m, double now) {
   if (m.empty()) return;
+  if (side_ == Side::kGuest) host_answered_ = true;
   switch (m[0]) {
     case kHello:
       if (side_ == Side::kHost && !guest_playing_) TakeHello(std::string_view(m).substr(1));
@@ -139,6 +142,8 @@ void NetPlay::TakeMessage(const std::string& m, double now) {
       break;
     case kAnswer:
       if (side_ == Side::kHost && !guest_playing_ && !nonce_.empty()) TakeAnswer(std::string_view(m).substr(1), now);
+      break;
+    case kWelcome:
       break;
     case kStart:
       if (side_ == Side::kGuest && !rollback_) TakeStart(m);
@@ -192,6 +197,8 @@ void NetPlay::AdmitGuest() {
   const long tick = rollback_->Tick();
   StartMessage start{identity_, tick, tick + 1 + kJoinLead, rollback_->CheckpointNow()};
   rollback_->GuestFrom(start.guest_from);
+  // A word the guest gets at once, however long the snapshot takes.
+  link_->Send(std::string(1, kWelcome));
   link_->Send(Encode(start));
   guest_playing_ = true;
   peer_acked_ = tick;

@@ -86,6 +86,9 @@ class NetPlay {
   // A peer gets this long to say hello, and a host to answer with the game.
   static constexpr double kHelloSeconds = 2;
   static constexpr double kStartSeconds = 5;
+  // Once the host has answered, this long for its game to come (a slow,
+  // lossy link takes seconds to carry a snapshot).
+  static constexpr double kSnapshotSeconds = 30;
   // A guest flies this many ticks after the tick of the snapshot it gets.
   static constexpr long kJoinLead = 40;
 
@@ -120,6 +123,7 @@ class NetPlay {
   Stage stage_;
   std::string problem_;
   bool peer_connected_ = false;
+  bool host_answered_ = false;  // the guest has heard the host's first word
   double peer_since_ = 0;     // when the peer connected (the hello's deadline)
   bool guest_playing_ = false;
   long peer_acked_ = 0;       // the last tick of our input the peer has
