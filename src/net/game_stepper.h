@@ -17,7 +17,7 @@ namespace zv::net {
 
 struct Checkpoint {
   std::vector<std::byte> game;
-  uint64_t hash = 0;  // the game state's hash (see StateHash)
+  uint64_t hash = 0;  // the state's hash (Game::SaveState): equal games, equal hashes
   sim::ScriptPlayer::TickPlace ticks{};
   sim::SimKeyboard keys;
   double wall = 0;

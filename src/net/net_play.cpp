@@ -1,7 +1,6 @@
 #include "net/net_play.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "core/snapshot.h"

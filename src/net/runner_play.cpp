@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "net/pace.h"
 #include "replay/background_writer.h"
 #include "replay/recorder.h"
 #include "replay/replay.h"
@@ -117,7 +118,7 @@ int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Co
   bool started = false;
   double origin = 0;  // the real time at which this side's tick 0 of the script began
   long run = 0;  // ticks this side has run
-  double last_nudge = 0;
+  PaceKeeper pace;
   while (play->GetStage() != NetPlay::Stage::kOver && !play->Finished()) {
     const double until = started ? origin + static_cast<double>(run + 1) * slot : now() + 0.02;
     play->Service(now(), static_cast<uint32_t>(std::clamp((until - now()) * 1000, 0.0, 20.0)));
@@ -134,15 +135,7 @@ int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Co
         recorder->BeginTicks(build, sim::ProgramOf(build), "a network game", runner.GetGame().client_width,
                              runner.GetGame().client_height);
     }
-    // Keep within a few ticks of the other side: the side ahead waits a
-    // slot now and then; a side far behind (a guest that has just joined)
-    // catches up at once.
-    const double lead = play->Lead();
-    if (lead < -6) origin -= (-lead - 2) * slot;
-    else if (lead > 2 && now() - last_nudge > 10 * slot) {
-      origin += slot;
-      last_nudge = now();
-    }
+    origin += pace.OriginShift(play->Lead(), now(), slot);
     for (long n = 0; n < kMostTicksPerTurn && play->CanRun() && !play->Finished() &&
                      origin + static_cast<double>(run) * slot <= now();
          ++n) {

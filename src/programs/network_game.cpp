@@ -25,14 +25,16 @@ net::NetOptions OptionsOf(const Program& program, const NetworkRequest& request,
 
 // Both sides: the program's ticks go through the network game, whose
 // confirmed ticks are the recording.
-void Connect(Program& program, net::NetPlay& play, bool& close_asked, double (*now)()) {
+double SecondsNow() { return static_cast<double>(SDL_GetTicks64()) / 1000; }
+
+void Connect(Program& program, net::NetPlay& play, bool& close_asked) {
   play.confirmed = [&program](long, net::InputBits keys) {
     if (keys & net::kCloseBit) program.RecordClose();
     else program.Record(net::KeysOf(keys));
   };
   Program::NetworkTicks ticks;
-  ticks.run = [&play, now](const KeySet& local) {
-    play.Service(now());
+  ticks.run = [&play](const KeySet& local) {
+    play.Service(SecondsNow());
     if (!play.CanRun()) return false;
     play.Run(local);
     return true;
@@ -44,8 +46,6 @@ void Connect(Program& program, net::NetPlay& play, bool& close_asked, double (*n
   program.RunTicksThrough(ticks);
 }
 
-double SecondsNow() { return static_cast<double>(SDL_GetTicks64()) / 1000; }
-
 }  // namespace
 
 void RunHosted(Program& program, const NetworkRequest& request) {
@@ -54,7 +54,7 @@ void RunHosted(Program& program, const NetworkRequest& request) {
   net::GameStepper stepper(program.GetGame(), program.Ticker(), program.TickKeys(), program.GameClock(), {});
   play = net::NetPlay::Host(OptionsOf(program, request, news), request.address, request.port, stepper);
   bool close_asked = false;
-  Connect(program, *play, close_asked, SecondsNow);
+  Connect(program, *play, close_asked);
   const std::string where = "hosting on port " + std::to_string(request.port);
   const double start = SecondsNow();
   program.Loop([&] {
@@ -127,7 +127,7 @@ bool PlayAsGuest(Program& program, const NetworkRequest& request, std::string& w
   std::unique_ptr<net::NetPlay> play =
       net::NetPlay::Join(OptionsOf(program, request, news), request.address, request.port, stepper);
   bool close_asked = false;
-  Connect(program, *play, close_asked, SecondsNow);
+  Connect(program, *play, close_asked);
   GuestMenu menu;
   Program::NetworkTicks ticks = program.NetworkHooks();
   const auto run = ticks.run;

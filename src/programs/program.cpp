@@ -250,24 +250,11 @@ bool Program::Turn(bool wait) {
     }
     if (game_->Closed() && stop_when_closed) return false;
   }
-  if (network_.lead) KeepPaceWithPeer(now);
+  if (network_.lead) tick_origin_ += pace_.OriginShift(network_.lead(), now, slot);
   if (network_.draw) network_.draw();
   else Draw();
   Present();
   return true;
-}
-
-void Program::KeepPaceWithPeer(double now) {
-  const double slot = 1.0 / sim::ScriptPlayer::kTicksPerSecond;
-  const double lead = network_.lead();
-  // Far behind (a guest that has just joined): the slots it missed are due
-  // now. A little ahead: a slot later now and then, so the other catches up.
-  if (lead < -6) {
-    tick_origin_ -= (-lead - 2) * slot;
-  } else if (lead > 2 && now - last_slowdown_ > 10 * slot) {
-    tick_origin_ += slot;
-    last_slowdown_ = now;
-  }
 }
 
 void Program::Run() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "match/game.h"
+#include "net/pace.h"
 #include "net/rollback_sound.h"
 #include "audio/openal_sound.h"
 #include "assets/assimp_mesh_loader.h"
@@ -160,8 +161,6 @@ class Program {
   KeySet SampleKeys();
   // Ends the game, or asks the network game to.
   void RequestClose();
-  // A network game: keeps within a few ticks of the other side.
-  void KeepPaceWithPeer(double now);
   void StartTickClock();
   void ToggleFullscreen();
   void ToggleMute();
@@ -187,7 +186,7 @@ class Program {
   sim::MessageRecorder kept_messages_;
   std::unique_ptr<sim::Recorder> recorder_;
   NetworkTicks network_;
-  double last_slowdown_ = 0;  // on clock_: when a network game last waited a slot
+  net::PaceKeeper pace_;  // a network game keeps within a few ticks of the other side
   // The fixed clock: the game's own wall clock and keys, which the ticks
   // move and set; the local keys, or what stands between them and the game.
   sim::VirtualClock game_clock_;

@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "assets/assimp_mesh_loader.h"
-#include "net/state_hash.h"
 #include "sim/runner.h"
 #include "sim/state_dump.h"
 
 namespace zv {
 namespace {
+
+uint64_t StateHash(const Game& game) {
+  std::vector<std::byte> snapshot;
+  return game.SaveState(snapshot);
+}
 
 void Execute(sim::Runner& runner, const std::string& script, std::ostream& out) {
   for (const sim::Command& c : sim::ParseScript(script)) runner.Execute(c, out);
@@ -99,7 +103,7 @@ TEST_P(Snapshots, RestoredGamesPlayOnAsTheSavedOne) {
   // The same game, back at the saved point.
   SetWall(saved, wall);
   saved.GetGame().RestoreState(snapshot);
-  EXPECT_EQ(net::StateHash(saved.GetGame()), hash);
+  EXPECT_EQ(StateHash(saved.GetGame()), hash);
   EXPECT_TRUE(Play(saved, kSixHundredTicks) == played) << "the game restored in place went another way";
 
   // A game of its own, freshly started.
@@ -209,7 +213,7 @@ TEST(Snapshot, StateHashIgnoresTheWallClockOnly) {
   EXPECT_NEAR(b.GetGame().NextTimerDue() - 1234.5, a.GetGame().NextTimerDue() - a.GetClock().wall,
               IntervalTimer::kSameInstant);
   Play(b, "frame 0.02\n");
-  EXPECT_NE(net::StateHash(b.GetGame()), hash);
+  EXPECT_NE(StateHash(b.GetGame()), hash);
 }
 
 }  // namespace
