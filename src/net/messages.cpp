@@ -17,6 +17,22 @@ std::span<const std::byte> Body(std::string_view message) {
   return {reinterpret_cast<const std::byte*>(message.data()) + 1, message.size() - 1};
 }
 
+// A count of inputs, then the inputs: the message's end.
+void PutInputs(SnapshotWriter& out, const std::vector<InputBits>& inputs) {
+  out.Put(static_cast<uint8_t>(inputs.size()));
+  for (const InputBits bits : inputs) out.Put(bits);
+}
+
+// False when the count is more than a message may carry or the message
+// does not end with the inputs counted.
+bool GetInputs(SnapshotReader& in, std::vector<InputBits>& inputs) {
+  const size_t count = in.Get<uint8_t>();
+  if (count > kMostInputsPerMessage || in.Left() != count * sizeof(InputBits)) return false;
+  inputs.resize(count);
+  for (InputBits& bits : inputs) bits = in.Get<InputBits>();
+  return true;
+}
+
 }  // namespace
 
 std::string Encode(const InputsMessage& m) {
@@ -25,8 +41,7 @@ std::string Encode(const InputsMessage& m) {
   out.Put(m.tick);
   out.Put(m.acked);
   out.Put(m.first);
-  out.Put(static_cast<uint8_t>(m.inputs.size()));
-  for (const InputBits bits : m.inputs) out.Put(bits);
+  PutInputs(out, m.inputs);
   out.Finish();
   return Bytes(kInputs, body);
 }
@@ -39,10 +54,26 @@ std::optional<InputsMessage> DecodeInputs(std::string_view message) {
   m.tick = in.Get<uint32_t>();
   m.acked = in.Get<uint32_t>();
   m.first = in.Get<uint32_t>();
-  const size_t count = in.Get<uint8_t>();
-  if (count > kMostInputsPerMessage || in.Left() != count * sizeof(InputBits)) return std::nullopt;
-  m.inputs.resize(count);
-  for (InputBits& bits : m.inputs) bits = in.Get<InputBits>();
+  if (!GetInputs(in, m.inputs)) return std::nullopt;
+  return m;
+}
+
+std::string Encode(const WatchedMessage& m) {
+  std::vector<std::byte> body;
+  SnapshotWriter out(body);
+  out.Put(m.first);
+  PutInputs(out, m.inputs);
+  out.Finish();
+  return Bytes(kWatched, body);
+}
+
+std::optional<WatchedMessage> DecodeWatched(std::string_view message) {
+  constexpr size_t kHead = 1 + sizeof(uint32_t) + 1;
+  if (message.size() < kHead || message[0] != kWatched) return std::nullopt;
+  SnapshotReader in(Body(message));
+  WatchedMessage m;
+  m.first = in.Get<uint32_t>();
+  if (!GetInputs(in, m.inputs) || m.inputs.empty()) return std::nullopt;
   return m;
 }
 

@@ -1,6 +1,7 @@
 // The messages of a network game. Each is one packet whose first byte says
 // what it is; all but the inputs travel reliable and in order.
-//   'V' hello       the joiner's build and version ("full build 1.0.0 (...)")
+//   'V' hello       a guest's build and version ("full build 1.0.0 (...)")
+//   'L' watch hello a watcher's build and version
 //   'C' challenge   the host wants the password: a random nonce
 //   'A' answer      the nonce's authentication code under the password's key
 //   'W' welcome     the host lets the guest in: the start follows
@@ -9,6 +10,7 @@
 //   'H' hash        the state hash after a confirmed tick
 //   'I' inputs      unreliable: a side's tick, the last tick of the other's
 //                   input it has, and its own inputs from a tick on
+//   'K' watched     to a watcher: the confirmed inputs from a tick on
 // Reading is strict: a message of the wrong size or with a bad count is
 // refused, so none costs more than a small multiple of its size.
 #pragma once
@@ -26,6 +28,7 @@ namespace zv::net {
 
 enum MessageType : char {
   kHello = 'V',
+  kWatchHello = 'L',
   kChallenge = 'C',
   kAnswer = 'A',
   kWelcome = 'W',
@@ -33,6 +36,7 @@ enum MessageType : char {
   kRefused = 'R',
   kHash = 'H',
   kInputs = 'I',
+  kWatched = 'K',
 };
 
 // The most inputs one inputs message carries: more than a side can run
@@ -47,6 +51,13 @@ struct InputsMessage {
 };
 std::string Encode(const InputsMessage& m);
 std::optional<InputsMessage> DecodeInputs(std::string_view message);
+
+struct WatchedMessage {
+  uint32_t first = 0;  // the tick of inputs[0]
+  std::vector<InputBits> inputs;  // at most kMostInputsPerMessage
+};
+std::string Encode(const WatchedMessage& m);
+std::optional<WatchedMessage> DecodeWatched(std::string_view message);
 
 struct StartMessage {
   std::string identity;  // the host's build and version

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <map>
 
 namespace zv::net {
 namespace {
 
 // What the disconnect notice tells the other side.
-enum Notice : enet_uint32 { kSilent = 0, kLeaving = 1, kBusy = 2 };
+enum Notice : enet_uint32 { kSilent = 0, kLeaving = 1 };
 // Channel 0 carries the game's messages, reliable and in order; channel 1
 // what may be lost (a heartbeat, inputs), unsequenced, that no lost packet
 // can hold up.
@@ -17,7 +19,7 @@ constexpr size_t kChannels = 2;
 constexpr enet_uint8 kHeartbeatChannel = 1;
 constexpr enet_uint32 kHeartbeatMs = 100;
 
-bool AllAcknowledged(const ENetPeer& peer) {
+bool AllAcknowledgedBy(const ENetPeer& peer) {
   return enet_list_empty(&peer.outgoingCommands) && enet_list_empty(&peer.sentReliableCommands);
 }
 
@@ -31,33 +33,77 @@ void KeepWatch(ENetPeer* peer) {
 }  // namespace
 
 struct NetLink::State {
+  // One connection: its transport peer and when it was last heard.
+  struct Connection {
+    ENetPeer* peer = nullptr;
+    bool connected = false;  // false while a joiner's connection is being made
+    enet_uint32 last_heard = 0;
+    bool heard_since_connect = false;
+    enet_uint32 last_heartbeat = 0;
+  };
   ENetHost* host = nullptr;
-  ENetPeer* peer = nullptr;  // the one peer, once it has connected (or while joining)
-  bool connected = false;
-  bool hosting = false;
-  enet_uint32 last_heard = 0;      // when anything last came from the peer
-  bool heard_since_connect = false;
-  enet_uint32 last_heartbeat = 0;  // when the last heartbeat went out
+  std::map<PeerId, Connection> peers;
+  PeerId next_id = 1;
+
   ~State() {
     if (host) enet_host_destroy(host);
     enet_deinitialize();
+  }
+  // The transport peer carries its connection's name.
+  static PeerId IdOf(const ENetPeer* peer) { return reinterpret_cast<uintptr_t>(peer->data); }
+  Connection* Find(PeerId id) {
+    const auto it = peers.find(id);
+    return it == peers.end() ? nullptr : &it->second;
+  }
+  const Connection* Find(PeerId id) const {
+    const auto it = peers.find(id);
+    return it == peers.end() ? nullptr : &it->second;
+  }
+  PeerId Add(ENetPeer* peer) {
+    const PeerId id = next_id++;
+    peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    peers[id].peer = peer;
+    return id;
+  }
+  void Forget(PeerId id) {
+    if (Connection* c = Find(id)) c->peer->data = nullptr;
+    peers.erase(id);
+  }
+  // Sends each peer its heartbeat when the last one is kHeartbeatMs old.
+  void BeatIfDue() {
+    const enet_uint32 now = enet_time_get();
+    for (auto& [id, c] : peers) {
+      if (!c.connected || now - c.last_heartbeat < kHeartbeatMs) continue;
+      c.last_heartbeat = now;
+      static constexpr char kBeat = 0;
+      ENetPacket* beat = enet_packet_create(&kBeat, 1, ENET_PACKET_FLAG_UNSEQUENCED);
+      if (enet_peer_send(c.peer, kHeartbeatChannel, beat) != 0) enet_packet_destroy(beat);
+    }
+  }
+  bool AllAcknowledged() const {
+    for (const auto& [id, c] : peers)
+      if (c.connected && !AllAcknowledgedBy(*c.peer)) return false;
+    return true;
+  }
+  // Takes in what comes while leaving: only departures matter.
+  void TakeWhileLeaving(const ENetEvent& e) {
+    if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+    if (e.type == ENET_EVENT_TYPE_DISCONNECT) Forget(IdOf(e.peer));
   }
 };
 
 NetLink::NetLink(std::unique_ptr<State> state) : state_(std::move(state)) {}
 NetLink::~NetLink() = default;
 
-std::unique_ptr<NetLink> NetLink::Host(const std::string& where, uint16_t port) {
+std::unique_ptr<NetLink> NetLink::Host(const std::string& where, uint16_t port, size_t most_peers) {
   if (enet_initialize() != 0) throw NetError("the network cannot start");
   auto state = std::make_unique<State>();
-  state->hosting = true;
   ENetAddress address{};
   address.host = ENET_HOST_ANY;
   if (!where.empty() && enet_address_set_host(&address, where.c_str()) != 0)
     throw NetError("unknown address " + where);
   address.port = port;
-  // Room for a second peer, only to tell it that the game is taken.
-  state->host = enet_host_create(&address, 2, kChannels, 0, 0);
+  state->host = enet_host_create(&address, most_peers, kChannels, 0, 0);
   if (!state->host)
     throw NetError("cannot listen on " + (where.empty() ? "port " : where + " port ") + std::to_string(port) +
                    " (is it taken, or not this machine's address?)");
@@ -72,35 +118,29 @@ std::unique_ptr<NetLink> NetLink::Join(const std::string& host, uint16_t port) {
   ENetAddress address{};
   if (enet_address_set_host(&address, host.c_str()) != 0) throw NetError("unknown host " + host);
   address.port = port;
-  state->peer = enet_host_connect(state->host, &address, kChannels, 0);
-  if (!state->peer) throw NetError("cannot connect to " + host);
-  KeepWatch(state->peer);
+  ENetPeer* peer = enet_host_connect(state->host, &address, kChannels, 0);
+  if (!peer) throw NetError("cannot connect to " + host);
+  KeepWatch(peer);
+  state->Add(peer);
   return std::unique_ptr<NetLink>(new NetLink(std::move(state)));
-}
-
-void NetLink::BeatIfDue() {
-  if (!state_->connected || enet_time_get() - state_->last_heartbeat < kHeartbeatMs) return;
-  state_->last_heartbeat = enet_time_get();
-  static constexpr char kBeat = 0;
-  ENetPacket* beat = enet_packet_create(&kBeat, 1, ENET_PACKET_FLAG_UNSEQUENCED);
-  if (enet_peer_send(state_->peer, kHeartbeatChannel, beat) != 0) enet_packet_destroy(beat);
 }
 
 LinkEvent NetLink::Poll(uint32_t wait_ms) {
   ENetEvent e;
   LinkEvent out;
-  BeatIfDue();
+  state_->BeatIfDue();
   while (enet_host_service(state_->host, &e, wait_ms) > 0) {
+    PeerId id = State::IdOf(e.peer);
+    State::Connection* c = state_->Find(id);
     switch (e.type) {
       case ENET_EVENT_TYPE_CONNECT:
-        if (state_->hosting && state_->peer && e.peer != state_->peer) {
-          enet_peer_disconnect(e.peer, kBusy);
-          continue;
+        if (!c) {
+          id = state_->Add(e.peer);
+          c = state_->Find(id);
         }
-        state_->peer = e.peer;
-        state_->connected = true;
-        state_->last_heard = enet_time_get();
-        state_->heard_since_connect = false;
+        c->connected = true;
+        c->last_heard = enet_time_get();
+        c->heard_since_connect = false;
         KeepWatch(e.peer);
         // The game's stream is small and steady: never shrink the window of
         // data in flight when round trips vary, or a lossy link falls behind
@@ -108,66 +148,77 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
         // (the handshake checks that both agree on the value it started with).
         e.peer->packetThrottleDeceleration = 0;
         out.kind = LinkEvent::kConnected;
+        out.peer = id;
         return out;
       case ENET_EVENT_TYPE_RECEIVE:
-        if (e.peer == state_->peer) {
-          state_->last_heard = enet_time_get();
-          state_->heard_since_connect = true;
+        if (c) {
+          c->last_heard = enet_time_get();
+          c->heard_since_connect = true;
         }
         // On the heartbeat's channel only what is more than a heartbeat.
-        if (e.peer == state_->peer && (e.channelID != kHeartbeatChannel || e.packet->dataLength > 1)) {
+        if (c && (e.channelID != kHeartbeatChannel || e.packet->dataLength > 1)) {
           out.kind = LinkEvent::kMessage;
+          out.peer = id;
           out.message.assign(reinterpret_cast<const char*>(e.packet->data), e.packet->dataLength);
         }
         enet_packet_destroy(e.packet);
         if (out.kind == LinkEvent::kMessage) return out;
         continue;
       case ENET_EVENT_TYPE_DISCONNECT:
-        if (e.peer != state_->peer) continue;
-        state_->peer = nullptr;
-        state_->connected = false;
+        if (!c) continue;
+        state_->Forget(id);
         out.kind = LinkEvent::kDisconnected;
-        out.farewell = e.data == kLeaving ? Farewell::kLeft : e.data == kBusy ? Farewell::kBusy : Farewell::kTimedOut;
+        out.peer = id;
+        out.farewell = e.data == kLeaving ? Farewell::kLeft : Farewell::kTimedOut;
         return out;
       case ENET_EVENT_TYPE_NONE:
         break;
     }
   }
-  // The two sides see the connection made at different moments (the
-  // last packet of the transport's handshake may be lost and resent), so
-  // the peer's first word gets a longer time than its heartbeat.
-  const enet_uint32 limit = state_->heard_since_connect ? kPeerTimeoutMs : kFirstWordTimeoutMs;
-  if (state_->connected && enet_time_get() - state_->last_heard > limit) {
+  const enet_uint32 now = enet_time_get();
+  for (auto& [id, c] : state_->peers) {
+    // The two sides see the connection made at different moments (the
+    // last packet of the transport's handshake may be lost and resent), so
+    // the peer's first word gets a longer time than its heartbeat.
+    const enet_uint32 limit = c.heard_since_connect ? kPeerTimeoutMs : kFirstWordTimeoutMs;
+    if (!c.connected || now - c.last_heard <= limit) continue;
     // Not a heartbeat for this long: the peer is gone without a word.
-    enet_peer_reset(state_->peer);
-    state_->peer = nullptr;
-    state_->connected = false;
+    enet_peer_reset(c.peer);
     out.kind = LinkEvent::kDisconnected;
+    out.peer = id;
     out.farewell = Farewell::kTimedOut;
+    state_->Forget(id);
+    return out;
   }
   return out;
 }
 
-void NetLink::Send(std::string_view message) {
-  if (!state_->connected) return;
+void NetLink::Send(PeerId peer, std::string_view message) {
+  const State::Connection* c = state_->Find(peer);
+  if (!c || !c->connected) return;
   ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
-  if (enet_peer_send(state_->peer, 0, packet) != 0) enet_packet_destroy(packet);
+  if (enet_peer_send(c->peer, 0, packet) != 0) enet_packet_destroy(packet);
 }
 
-void NetLink::SendUnreliable(std::string_view message) {
-  if (!state_->connected) return;
+void NetLink::SendUnreliable(PeerId peer, std::string_view message) {
+  const State::Connection* c = state_->Find(peer);
+  if (!c || !c->connected) return;
   ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_UNSEQUENCED);
-  if (enet_peer_send(state_->peer, kHeartbeatChannel, packet) != 0) enet_packet_destroy(packet);
+  if (enet_peer_send(c->peer, kHeartbeatChannel, packet) != 0) enet_packet_destroy(packet);
 }
 
 void NetLink::Flush() { enet_host_flush(state_->host); }
 
-void NetLink::Disconnect(uint32_t wait_ms) {
-  if (!state_->peer) return;
-  if (!state_->connected) {
-    enet_peer_reset(state_->peer);
-    state_->peer = nullptr;
-    return;
+void NetLink::Close(uint32_t wait_ms) {
+  // Connections not made yet end at once.
+  for (auto it = state_->peers.begin(); it != state_->peers.end();) {
+    if (it->second.connected) {
+      ++it;
+      continue;
+    }
+    enet_peer_reset(it->second.peer);
+    it->second.peer->data = nullptr;
+    it = state_->peers.erase(it);
   }
   // First every message must be acknowledged, with the heartbeat going on:
   // a message lost on the way may take seconds to be resent, and a peer
@@ -179,42 +230,53 @@ void NetLink::Disconnect(uint32_t wait_ms) {
     return deadline > now ? deadline - now : 0;
   };
   ENetEvent e;
-  while (state_->connected && !AllAcknowledged(*state_->peer) && remaining() > 0) {
-    BeatIfDue();
-    if (enet_host_service(state_->host, &e, std::min(kHeartbeatMs, remaining())) <= 0) continue;
-    if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
-    if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == state_->peer) state_->connected = false;
+  while (!state_->peers.empty() && !state_->AllAcknowledged() && remaining() > 0) {
+    state_->BeatIfDue();
+    if (enet_host_service(state_->host, &e, std::min(kHeartbeatMs, remaining())) > 0) state_->TakeWhileLeaving(e);
   }
-  if (!state_->connected) {
-    state_->peer = nullptr;
-    return;
-  }
-  enet_peer_disconnect_later(state_->peer, kLeaving);
-  while (state_->peer && enet_host_service(state_->host, &e, remaining()) > 0) {
-    if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
-    if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == state_->peer) state_->peer = nullptr;
-  }
+  for (auto& [id, c] : state_->peers) enet_peer_disconnect_later(c.peer, kLeaving);
+  while (!state_->peers.empty() && enet_host_service(state_->host, &e, remaining()) > 0) state_->TakeWhileLeaving(e);
   // Not agreed in time: say goodbye once more, without waiting for an answer.
-  if (state_->peer) enet_peer_disconnect_now(state_->peer, kLeaving);
-  state_->peer = nullptr;
-  state_->connected = false;
+  for (auto& [id, c] : state_->peers) {
+    enet_peer_disconnect_now(c.peer, kLeaving);
+    c.peer->data = nullptr;
+  }
+  state_->peers.clear();
 }
 
-void NetLink::LeaveLater() {
-  if (state_->connected) enet_peer_disconnect_later(state_->peer, kLeaving);
+void NetLink::LeaveLater(PeerId peer) {
+  if (const State::Connection* c = state_->Find(peer); c && c->connected)
+    enet_peer_disconnect_later(c->peer, kLeaving);
 }
 
-bool NetLink::Connected() const { return state_->connected; }
+void NetLink::Drop(PeerId peer) {
+  const State::Connection* c = state_->Find(peer);
+  if (!c) return;
+  if (c->connected) enet_peer_disconnect_now(c->peer, kLeaving);
+  else enet_peer_reset(c->peer);
+  state_->Forget(peer);
+}
 
-std::string NetLink::PeerAddress() const {
-  if (!state_->peer) return {};
+bool NetLink::Connected(PeerId peer) const {
+  const State::Connection* c = state_->Find(peer);
+  return c && c->connected;
+}
+
+std::string NetLink::PeerAddress(PeerId peer) const {
+  const State::Connection* c = state_->Find(peer);
+  if (!c) return {};
   char text[64] = {};
-  if (enet_address_get_host_ip(&state_->peer->address, text, sizeof text) != 0) return {};
+  if (enet_address_get_host_ip(&c->peer->address, text, sizeof text) != 0) return {};
   return text;
 }
+
+uint32_t NetLink::RoundTripMs(PeerId peer) const {
+  const State::Connection* c = state_->Find(peer);
+  return c ? c->peer->roundTripTime : 0;
+}
+
 uint64_t NetLink::BytesSent() const { return state_->host->totalSentData; }
 uint64_t NetLink::BytesReceived() const { return state_->host->totalReceivedData; }
-uint32_t NetLink::RoundTripMs() const { return state_->peer ? state_->peer->roundTripTime : 0; }
 
 namespace {
 

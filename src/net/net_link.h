@@ -1,6 +1,6 @@
-// One connection between two games over UDP, reliable and in order: a host
-// that takes one guest at a time, or a guest that joins a host. The
-// transport's library stays inside net_link.cpp.
+// Connections between games over UDP, reliable and in order: a host that
+// takes several peers (a guest and watchers), or a joiner with its one
+// host. The transport's library stays inside net_link.cpp.
 #pragma once
 
 #include <cstdint>
@@ -25,23 +25,26 @@ inline constexpr uint32_t kPeerTimeoutMs = 2000;
 // A peer that says nothing this long after the connection is made.
 inline constexpr uint32_t kFirstWordTimeoutMs = 10000;
 
+// A connection, named for as long as it lasts (never reused).
+using PeerId = uint64_t;
+
 // Why a connection ended.
-enum class Farewell { kTimedOut, kLeft, kBusy };
+enum class Farewell { kTimedOut, kLeft };
 
 struct LinkEvent {
   enum Kind { kNone, kConnected, kMessage, kDisconnected } kind = kNone;
+  PeerId peer = 0;
   std::string message;  // kMessage: its bytes
-  // kDisconnected: the peer went silent, left, or (to a guest) already
-  // has a guest of its own.
+  // kDisconnected: the peer went silent or left.
   Farewell farewell = Farewell::kTimedOut;
 };
 
 class NetLink {
  public:
   // Listens at `address` (empty: every address of this machine) and
-  // `port`; throws NetError when the port is taken, the address is not this
-  // machine's or the transport cannot start.
-  static std::unique_ptr<NetLink> Host(const std::string& address, uint16_t port);
+  // `port` for up to `most_peers` at once; throws NetError when the port is
+  // taken, the address is not this machine's or the transport cannot start.
+  static std::unique_ptr<NetLink> Host(const std::string& address, uint16_t port, size_t most_peers);
   // Starts connecting to `host` ("127.0.0.1", "localhost"): kConnected or
   // kDisconnected follows from Poll. Throws NetError for a host name that
   // does not resolve.
@@ -51,37 +54,36 @@ class NetLink {
   NetLink(const NetLink&) = delete;
   NetLink& operator=(const NetLink&) = delete;
 
-  // Sends and receives; waits at most `wait_ms` for the next event. A host
-  // refuses a second peer while it has one.
+  // Sends and receives; waits at most `wait_ms` for the next event.
   LinkEvent Poll(uint32_t wait_ms = 0);
-  // Queues a message for the peer (nothing without one); Poll or Flush
+  // Queues a message for `peer` (nothing when it is gone); Poll or Flush
   // sends it.
-  void Send(std::string_view message);
+  void Send(PeerId peer, std::string_view message);
   // Queues a message that may be lost or come out of order, never resent
   // (inputs, which repeat until acknowledged).
-  void SendUnreliable(std::string_view message);
+  void SendUnreliable(PeerId peer, std::string_view message);
   void Flush();
-  // Leaves the peer politely: queued messages go first (acknowledged, the
-  // heartbeat going on meanwhile), then the peer is told; waits at most
-  // `wait_ms` in all.
-  void Disconnect(uint32_t wait_ms);
-  // Leaves the peer once every queued message has been acknowledged,
+  // Leaves every peer politely: queued messages go first (acknowledged,
+  // the heartbeat going on meanwhile), then the peers are told; waits at
+  // most `wait_ms` in all.
+  void Close(uint32_t wait_ms);
+  // Leaves `peer` once every message queued for it has been acknowledged,
   // without waiting here: Poll tells when it has gone.
-  void LeaveLater();
-  bool Connected() const;
+  void LeaveLater(PeerId peer);
+  // Ends the connection with `peer` at once; Poll tells nothing of it.
+  void Drop(PeerId peer);
+  bool Connected(PeerId peer) const;
   // The peer's address without its port ("127.0.0.1"); empty without one.
-  std::string PeerAddress() const;
+  std::string PeerAddress(PeerId peer) const;
+  // The current round-trip estimate to the peer, in milliseconds.
+  uint32_t RoundTripMs(PeerId peer) const;
 
   // Bytes on the wire (headers, acknowledgements and resends included).
   uint64_t BytesSent() const;
   uint64_t BytesReceived() const;
-  // The current round-trip estimate to the peer, in milliseconds.
-  uint32_t RoundTripMs() const;
 
  private:
   struct State;
-  // Sends the heartbeat when the last one is kHeartbeatMs old.
-  void BeatIfDue();
   explicit NetLink(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
 };

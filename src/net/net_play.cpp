@@ -34,7 +34,8 @@ NetPlay::~NetPlay() = default;
 
 std::unique_ptr<NetPlay> NetPlay::Host(const NetOptions& options, const std::string& address, uint16_t port,
                                        GameStepper& stepper) {
-  std::unique_ptr<NetPlay> play(new NetPlay(options, Side::kHost, NetLink::Host(address, port), stepper));
+  std::unique_ptr<NetPlay> play(
+      new NetPlay(options, Side::kHost, NetLink::Host(address, port, kMostPeers), stepper));
   play->StartRollback(0, Rollback::kNever);
   return play;
 }
@@ -44,8 +45,14 @@ std::unique_ptr<NetPlay> NetPlay::Join(const NetOptions& options, const std::str
   return std::unique_ptr<NetPlay>(new NetPlay(options, Side::kGuest, NetLink::Join(host, port), stepper));
 }
 
+std::unique_ptr<NetPlay> NetPlay::Watch(const NetOptions& options, const std::string& host, uint16_t port,
+                                        GameStepper& stepper) {
+  return std::unique_ptr<NetPlay>(new NetPlay(options, Side::kWatcher, NetLink::Join(host, port), stepper));
+}
+
 void NetPlay::StartRollback(long tick, long guest_from) {
-  rollback_ = std::make_unique<Rollback>(stepper_, side_, tick, guest_from, options_.input_delay);
+  const long delay = side_ == Side::kWatcher ? 0 : options_.input_delay;
+  rollback_ = std::make_unique<Rollback>(stepper_, side_, tick, guest_from, delay);
   rollback_->confirmed = [this](long t, InputBits keys) { OnConfirmed(t, keys); };
   rollback_->before_tick = [this](long t, bool again) {
     if (before_tick) before_tick(t, again);
@@ -56,7 +63,7 @@ void NetPlay::Fail(const std::string& problem) {
   if (stage_ == Stage::kOver) return;
   problem_ = problem;
   stage_ = Stage::kOver;
-  link_->Disconnect(200);
+  link_->Close(200);
 }
 
 void NetPlay::Service(double now, uint32_t wait_ms) {
@@ -66,61 +73,46 @@ void NetPlay::Service(double now, uint32_t wait_ms) {
        e = link_->Poll(0))
     Take(e, now);
   if (stage_ == Stage::kOver) return;
-  if (side_ == Side::kGuest && stage_ == Stage::kJoining) {
-    if (!peer_connected_ && now - started_ > kStartSeconds) return Fail("nobody answers at that address");
-    if (peer_connected_ && !host_answered_ && now - peer_since_ > kStartSeconds)
+  if (side_ != Side::kHost && stage_ == Stage::kJoining) {
+    if (other_ == 0 && now - started_ > kStartSeconds) return Fail("nobody answers at that address");
+    if (other_ != 0 && !host_answered_ && now - connected_at_ > kStartSeconds)
       return Fail("the host did not start the game within 5 s");
-    if (peer_connected_ && now - peer_since_ > kSnapshotSeconds)
-      return Fail("the host's game did not come within 30 s");
+    if (other_ != 0 && now - connected_at_ > kSnapshotSeconds) return Fail("the host's game did not come within 30 s");
   }
-  if (side_ == Side::kHost && peer_connected_ && !guest_playing_ && now - peer_since_ > kHelloSeconds) {
-    options_.tell("a peer that did not say hello within 2 s was dropped");
-    link_->Disconnect(0);
-    peer_connected_ = false;
-  }
+  if (side_ == Side::kHost) DropLateVisitors(now);
   if (rollback_) {
     rollback_->Correct();
     // What is new goes out at once; otherwise the inputs not acknowledged
     // yet are repeated now and then, and the other side's told what came.
-    if (rollback_->LocalKnown() != sent_local_ || rollback_->RemoteKnown() != sent_ack_ ||
-        now - sent_at_ >= kRepeatSeconds) {
+    if (side_ != Side::kWatcher && (rollback_->LocalKnown() != sent_local_ ||
+                                    rollback_->RemoteKnown() != sent_ack_ || now - sent_at_ >= kRepeatSeconds)) {
       SendInputs();
       sent_at_ = now;
     }
   }
+  if (side_ == Side::kHost) watchers_.Flush(*link_);
   link_->Flush();
 }
 
 void NetPlay::Take(const LinkEvent& e, double now) {
+  if (side_ == Side::kHost) return TakeAtHost(e, now);
   switch (e.kind) {
     case LinkEvent::kConnected:
-      if (side_ == Side::kHost && failed_.Ignored(link_->PeerAddress(), now)) {
-        link_->Disconnect(0);
-        break;
-      }
-      peer_connected_ = true;
-      peer_since_ = now;
-      nonce_.clear();
-      if (side_ == Side::kGuest) link_->Send(static_cast<char>(kHello) + identity_);
+      other_ = e.peer;
+      connected_at_ = now;
+      link_->Send(other_, static_cast<char>(side_ == Side::kGuest ? kHello : kWatchHello) + identity_);
       break;
     case LinkEvent::kMessage:
-      TakeMessage(e.message, now);
+      TakeFromHost(e.message);
       break;
     case LinkEvent::kDisconnected:
-      peer_connected_ = false;
-      if (side_ == Side::kHost) {
-        if (!guest_playing_) break;
-        guest_playing_ = false;
-        rollback_->GuestGone();
-        options_.tell(e.farewell == Farewell::kLeft ? "the guest left; pilot 2 is yours again"
-                                                    : "lost the guest (no answer); pilot 2 is yours again");
-      } else if (close_tick_ > 0 && rollback_->RemoteKnown() >= close_tick_) {
+      other_ = 0;
+      if (close_tick_ > 0 && rollback_->RemoteKnown() >= close_tick_) {
         // Every input up to the host's close has come: the game ends here
         // as on the host.
       } else if (!Finished()) {
         stage_ = Stage::kOver;
-        if (e.farewell == Farewell::kBusy) problem_ = "the host already has a guest";
-        else if (!rollback_) problem_ = "the host did not let this game in";
+        if (!rollback_) problem_ = "the host did not let this game in";
         else problem_ = e.farewell == Farewell::kTimedOut ? "lost the host (no answer)" : "the host left the game";
       }
       break;
@@ -129,77 +121,147 @@ void NetPlay::Take(const LinkEvent& e, double now) {
   }
 }
 
-void NetPlay::TakeMessage(const std::string& m, double now) {
+void NetPlay::TakeAtHost(const LinkEvent& e, double now) {
+  const auto visitor = visitors_.find(e.peer);
+  switch (e.kind) {
+    case LinkEvent::kConnected:
+      if (failed_.Ignored(link_->PeerAddress(e.peer), now)) link_->Drop(e.peer);
+      else visitors_[e.peer].since = now;
+      break;
+    case LinkEvent::kMessage:
+      if (e.message.empty()) break;
+      if (e.peer == other_) {
+        if (e.message[0] == kInputs) TakeInputs(e.message);
+        else if (e.message[0] == kHash) TakeHash(e.message);
+      } else if (visitor != visitors_.end()) {
+        const std::string_view body = std::string_view(e.message).substr(1);
+        if (e.message[0] == kHello || e.message[0] == kWatchHello) {
+          visitor->second.watcher = e.message[0] == kWatchHello;
+          TakeHello(e.peer, visitor->second, body);
+        } else if (e.message[0] == kAnswer && !visitor->second.nonce.empty()) {
+          TakeAnswer(e.peer, visitor->second, body, now);
+        }
+      }
+      // A watcher has nothing to say once in.
+      break;
+    case LinkEvent::kDisconnected:
+      if (visitor != visitors_.end()) {
+        visitors_.erase(visitor);
+      } else if (watchers_.Remove(e.peer)) {
+        options_.tell("a watcher left " + WatcherCount());
+      } else if (e.peer == other_) {
+        other_ = 0;
+        rollback_->GuestGone();
+        options_.tell(e.farewell == Farewell::kLeft ? "the guest left; pilot 2 is yours again"
+                                                    : "lost the guest (no answer); pilot 2 is yours again");
+      }
+      break;
+    case LinkEvent::kNone:
+      break;
+  }
+}
+
+void NetPlay::DropLateVisitors(double now) {
+  for (auto it = visitors_.begin(); it != visitors_.end();) {
+    if (now - it->second.since <= kHelloSeconds) {
+      ++it;
+      continue;
+    }
+    options_.tell("a peer that did not say hello within 2 s was dropped");
+    link_->Drop(it->first);
+    it = visitors_.erase(it);
+  }
+}
+
+void NetPlay::TakeFromHost(const std::string& m) {
   if (m.empty()) return;
-  if (side_ == Side::kGuest) host_answered_ = true;
+  host_answered_ = true;
   switch (m[0]) {
-    case kHello:
-      if (side_ == Side::kHost && !guest_playing_) TakeHello(std::string_view(m).substr(1));
-      break;
     case kChallenge:
-      if (side_ == Side::kGuest && !rollback_) TakeChallenge(std::string_view(m).substr(1));
-      break;
-    case kAnswer:
-      if (side_ == Side::kHost && !guest_playing_ && !nonce_.empty()) TakeAnswer(std::string_view(m).substr(1), now);
+      if (!rollback_) TakeChallenge(std::string_view(m).substr(1));
       break;
     case kWelcome:
       break;
     case kStart:
-      if (side_ == Side::kGuest && !rollback_) TakeStart(m);
+      if (!rollback_) TakeStart(m);
       break;
     case kRefused:
-      if (side_ == Side::kGuest) Fail("the host refused this game: " + m.substr(1));
+      Fail("the host refused this game: " + m.substr(1));
       break;
     case kInputs:
-      TakeInputs(m, now);
+      if (side_ == Side::kGuest) TakeInputs(m);
+      break;
+    case kWatched:
+      if (side_ == Side::kWatcher) TakeWatched(m);
       break;
     case kHash:
       TakeHash(m);
       break;
     default:
-      if (side_ == Side::kGuest && !rollback_) Fail("the host does not speak this game's language");
+      if (!rollback_) Fail("the host does not speak this game's language");
       break;
   }
 }
 
-void NetPlay::Refuse(const std::string& reason, const std::string& news) {
-  options_.tell("refused a guest: " + news);
-  link_->Send(static_cast<char>(kRefused) + reason);
-  link_->LeaveLater();
-  peer_connected_ = false;
-  nonce_.clear();
+void NetPlay::Refuse(PeerId peer, const std::string& reason, const std::string& news) {
+  options_.tell("refused a " + news);
+  link_->Send(peer, static_cast<char>(kRefused) + reason);
+  link_->LeaveLater(peer);
+  visitors_.erase(peer);
 }
 
-void NetPlay::TakeHello(std::string_view identity) {
-  if (const std::string problem = IdentityProblem(identity_, identity, "guest"); !problem.empty())
-    return Refuse(IdentityProblem(identity, identity_, "host"), problem);
-  if (!password_) return AdmitGuest();
-  nonce_ = Password::NewNonce();
-  link_->Send(static_cast<char>(kChallenge) + nonce_);
+void NetPlay::TakeHello(PeerId peer, Visitor& visitor, std::string_view identity) {
+  const std::string who = visitor.watcher ? "watcher" : "guest";
+  if (const std::string problem = IdentityProblem(identity_, identity, who); !problem.empty())
+    return Refuse(peer, IdentityProblem(identity, identity_, "host"), who + ": " + problem);
+  if (RefusedForRoom(peer, visitor)) return;
+  if (!password_) return Admit(peer, visitor);
+  visitor.nonce = Password::NewNonce();
+  link_->Send(peer, static_cast<char>(kChallenge) + visitor.nonce);
+}
+
+bool NetPlay::RefusedForRoom(PeerId peer, const Visitor& visitor) {
+  if (!visitor.watcher && other_ != 0) Refuse(peer, "it already has a guest", "second guest: one plays already");
+  else if (visitor.watcher && watchers_.Full()) Refuse(peer, "it has 8 watchers already", "watcher: 8 watch already");
+  else return false;
+  return true;
 }
 
 void NetPlay::TakeChallenge(std::string_view nonce) {
   if (!password_) return Fail("the host asks for a password: give it with --password or net.password");
-  link_->Send(static_cast<char>(kAnswer) + password_->Answer(nonce));
+  link_->Send(other_, static_cast<char>(kAnswer) + password_->Answer(nonce));
 }
 
-void NetPlay::TakeAnswer(std::string_view answer, double now) {
-  if (password_->Accepts(nonce_, answer)) return AdmitGuest();
-  failed_.Failed(link_->PeerAddress(), now);
-  Refuse("wrong password", "wrong password");
+void NetPlay::TakeAnswer(PeerId peer, Visitor& visitor, std::string_view answer, double now) {
+  if (!password_->Accepts(visitor.nonce, answer)) {
+    failed_.Failed(link_->PeerAddress(peer), now);
+    return Refuse(peer, "wrong password", std::string(visitor.watcher ? "watcher" : "guest") + ": wrong password");
+  }
+  // The place may have been taken while it answered.
+  if (!RefusedForRoom(peer, visitor)) Admit(peer, visitor);
 }
 
-void NetPlay::AdmitGuest() {
-  nonce_.clear();
+void NetPlay::Admit(PeerId peer, const Visitor& visitor) {
+  const bool watcher = visitor.watcher;
+  visitors_.erase(peer);
+  // A word the joiner gets at once, however long the snapshot takes.
+  link_->Send(peer, std::string(1, kWelcome));
+  if (watcher) {
+    // A watcher starts from the last confirmed tick and is sent every
+    // confirmed input after it.
+    const long tick = rollback_->Confirmed();
+    link_->Send(peer, Encode(StartMessage{identity_, tick, 0, rollback_->CheckpointConfirmed()}));
+    watchers_.Add(peer, tick + 1);
+    options_.tell("a watcher joined " + WatcherCount());
+    return;
+  }
   // The guest starts from the last tick run (the host plays alone, so it is
   // confirmed) and flies a little later, when its game has come and caught up.
   const long tick = rollback_->Tick();
   StartMessage start{identity_, tick, tick + 1 + kJoinLead, rollback_->CheckpointNow()};
   rollback_->GuestFrom(start.guest_from);
-  // A word the guest gets at once, however long the snapshot takes.
-  link_->Send(std::string(1, kWelcome));
-  link_->Send(Encode(start));
-  guest_playing_ = true;
+  link_->Send(peer, Encode(start));
+  other_ = peer;
   peer_acked_ = tick;
   peer_tick_ = tick;
   own_hashes_.clear();
@@ -207,13 +269,16 @@ void NetPlay::AdmitGuest() {
   options_.tell("a guest joined and flies pilot 2");
 }
 
+std::string NetPlay::WatcherCount() const { return "(" + std::to_string(watchers_.Count()) + " watching)"; }
+
 void NetPlay::TakeStart(std::string_view message) {
   try {
     const StartMessage start = DecodeStart(message);
     if (const std::string problem = IdentityProblem(identity_, start.identity, "host"); !problem.empty())
       return Fail(problem);
+    if ((start.guest_from == 0) != (side_ == Side::kWatcher)) return Fail("the host sent a start of the wrong kind");
     stepper_.Restore(start.point);
-    StartRollback(start.tick, start.guest_from);
+    StartRollback(start.tick, side_ == Side::kWatcher ? Rollback::kNever : start.guest_from);
     start_tick_ = start.tick;
     peer_acked_ = start.tick;
     peer_tick_ = start.tick;
@@ -223,15 +288,12 @@ void NetPlay::TakeStart(std::string_view message) {
   }
 }
 
-void NetPlay::TakeInputs(std::string_view message, double now) {
-  if (!rollback_ || (side_ == Side::kHost && !guest_playing_)) return;
+void NetPlay::TakeInputs(std::string_view message) {
+  if (!rollback_) return;
   const std::optional<InputsMessage> m = DecodeInputs(message);
   if (!m) return Fail("the other side sent inputs that cannot be read");
   peer_acked_ = std::max<long>(peer_acked_, m->acked);
-  if (m->tick > peer_tick_) {
-    peer_tick_ = m->tick;
-    peer_heard_at_ = now;
-  }
+  peer_tick_ = std::max<long>(peer_tick_, m->tick);
   for (size_t i = 0; i < m->inputs.size(); ++i) {
     const long tick = static_cast<long>(m->first + i);
     if (!rollback_->AddRemote(tick, m->inputs[i])) return Fail("the other side pressed keys that are not its own");
@@ -239,15 +301,28 @@ void NetPlay::TakeInputs(std::string_view message, double now) {
   }
 }
 
+void NetPlay::TakeWatched(std::string_view message) {
+  if (!rollback_) return;
+  const std::optional<WatchedMessage> m = DecodeWatched(message);
+  if (!m) return Fail("the host sent inputs that cannot be read");
+  for (size_t i = 0; i < m->inputs.size(); ++i) {
+    const long tick = static_cast<long>(m->first + i);
+    // They come in order and never twice: a gap is a fault.
+    if (tick != rollback_->RemoteKnown() + 1 || !rollback_->AddRemote(tick, m->inputs[i]))
+      return Fail("the host sent inputs that cannot be read");
+    if ((m->inputs[i] & kCloseBit) && close_tick_ < 0) close_tick_ = tick;
+  }
+}
+
 void NetPlay::SendInputs() {
-  if (!peer_connected_ || (side_ == Side::kHost && !guest_playing_)) return;
+  if (other_ == 0) return;
   InputsMessage m;
   m.tick = static_cast<uint32_t>(rollback_->Tick());
   m.acked = static_cast<uint32_t>(rollback_->RemoteKnown());
   m.first = static_cast<uint32_t>(peer_acked_ + 1);
   const long last = std::min<long>(rollback_->LocalKnown(), peer_acked_ + kMostInputsPerMessage);
   for (long t = peer_acked_ + 1; t <= last; ++t) m.inputs.push_back(rollback_->Local(t));
-  link_->SendUnreliable(Encode(m));
+  link_->SendUnreliable(other_, Encode(m));
   sent_local_ = rollback_->LocalKnown();
   sent_ack_ = rollback_->RemoteKnown();
 }
@@ -263,8 +338,9 @@ void NetPlay::Run(const KeySet& local) {
 }
 
 double NetPlay::Lead() const {
-  if (!rollback_ || !peer_connected_ || (side_ == Side::kHost && !guest_playing_)) return 0;
-  const double half_trip_ticks = link_->RoundTripMs() / 1000.0 / 2 * 60;
+  if (!rollback_ || other_ == 0) return 0;
+  if (side_ == Side::kWatcher) return static_cast<double>(rollback_->Tick() + kWatchBehind - rollback_->RemoteKnown());
+  const double half_trip_ticks = link_->RoundTripMs(other_) / 1000.0 / 2 * 60;
   return static_cast<double>(rollback_->Tick() - peer_tick_) - half_trip_ticks;
 }
 
@@ -284,22 +360,24 @@ bool NetPlay::Finished() const {
 
 void NetPlay::Leave(uint32_t wait_ms) {
   if (stage_ == Stage::kOver) return;
-  // The other side must have the close: inputs go on until it says so.
-  const bool host_waits = side_ == Side::kHost && guest_playing_ && close_tick_ > 0;
-  for (uint32_t waited = 0; host_waits && peer_connected_ && peer_acked_ < close_tick_ && waited < wait_ms;
+  // The guest must have the close: inputs go on until it says so.
+  const bool host_waits = side_ == Side::kHost && close_tick_ > 0;
+  for (uint32_t waited = 0; host_waits && other_ != 0 && peer_acked_ < close_tick_ && waited < wait_ms;
        waited += 20) {
     for (LinkEvent e = link_->Poll(20); e.kind != LinkEvent::kNone; e = link_->Poll(0)) {
+      if (e.peer != other_) continue;
       if (e.kind == LinkEvent::kMessage && !e.message.empty() && e.message[0] == kInputs) {
         if (const auto m = DecodeInputs(e.message)) peer_acked_ = std::max<long>(peer_acked_, m->acked);
       } else if (e.kind == LinkEvent::kDisconnected) {
-        peer_connected_ = false;
+        other_ = 0;
       }
     }
     SendInputs();
+    watchers_.Flush(*link_);
     link_->Flush();
   }
   stage_ = Stage::kOver;
-  link_->Disconnect(std::min<uint32_t>(wait_ms, 1000));
+  link_->Close(std::min<uint32_t>(wait_ms, 1000));
 }
 
 void NetPlay::OnConfirmed(long tick, InputBits keys) {
@@ -307,13 +385,17 @@ void NetPlay::OnConfirmed(long tick, InputBits keys) {
   // the match.
   if (close_tick_ > 0 && tick > close_tick_) return;
   if (confirmed) confirmed(tick, keys);
-  // Hashes from the guest's first tick on: before it, a host alone keeps
-  // no checkpoints.
-  if (tick % 60 != 0 || tick < rollback_->FirstGuestTick() || !peer_connected_ ||
-      (side_ == Side::kHost && !guest_playing_))
-    return;
-  const HashMessage own{tick, rollback_->HashAfter(tick)};
-  link_->Send(Encode(own));
+  if (side_ == Side::kHost) watchers_.Confirmed(tick, keys);
+  if (tick % 60 != 0) return;
+  // The guest compares hashes from its first tick on (before it, a host
+  // alone keeps no checkpoints); watchers all along.
+  const bool to_guest = other_ != 0 && side_ != Side::kWatcher && tick >= rollback_->FirstGuestTick();
+  const bool to_watchers = side_ == Side::kHost && watchers_.Count() > 0;
+  if (!to_guest && !to_watchers && side_ != Side::kWatcher) return;
+  const HashMessage own{tick, tick == rollback_->Tick() ? rollback_->CheckpointNow().hash : rollback_->HashAfter(tick)};
+  if (to_guest) link_->Send(other_, Encode(own));
+  if (to_watchers) watchers_.SendAll(*link_, Encode(own));
+  if (!to_guest && side_ != Side::kWatcher) return;
   own_hashes_.push_back(own);
   if (own_hashes_.size() > kHashesKept) own_hashes_.pop_front();
   CompareHashes();

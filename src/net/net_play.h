@@ -4,11 +4,14 @@
 // its own keys (given `input_delay` ticks ahead) and the other's predicted;
 // inputs travel as small unreliable packets that repeat every input not yet
 // acknowledged; every 60 confirmed ticks the state hashes are compared.
+// Watchers start from the host's last confirmed tick and run the confirmed
+// ticks only, a few behind; the players never wait for them.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +21,7 @@
 #include "net/net_link.h"
 #include "net/password.h"
 #include "net/rollback.h"
+#include "net/watcher_feed.h"
 
 namespace zv::net {
 
@@ -44,22 +48,27 @@ class NetPlay {
   // Joins the host; the game starts when its snapshot comes. Throws NetError.
   static std::unique_ptr<NetPlay> Join(const NetOptions& options, const std::string& host, uint16_t port,
                                        GameStepper& stepper);
+  // Watches the host's game: its keys play no part.
+  static std::unique_ptr<NetPlay> Watch(const NetOptions& options, const std::string& host, uint16_t port,
+                                        GameStepper& stepper);
   ~NetPlay();
 
   // Takes in what came, waiting up to `wait_ms` for it; sends what is due.
   // `now` is the real time in seconds.
   void Service(double now, uint32_t wait_ms = 0);
   Stage GetStage() const { return stage_; }
-  bool GuestPlaying() const { return guest_playing_; }
+  bool GuestPlaying() const { return side_ == Side::kHost && other_ != 0; }
+  size_t Watchers() const { return watchers_.Count(); }
   // The next tick may run: the game has started and it would not run too
   // far on predictions.
   bool CanRun() const;
-  // Runs the next tick; `local` are this side's keys as sampled now. Its
-  // input goes out at the next Service.
+  // Runs the next tick; `local` are this side's keys as sampled now (none
+  // of a watcher's count). Its input goes out at the next Service.
   void Run(const KeySet& local);
   // How many ticks this side runs ahead of the other (negative: behind),
   // by the other's last word and half the round trip: the side ahead slows
-  // down, a guest that has just joined catches up.
+  // down, a guest that has just joined catches up. A watcher's lead is
+  // how much less than kWatchBehind confirmed ticks it has in hand.
   double Lead() const;
   // The host's game ends: its next input closes the game on both sides.
   void RequestClose() { closing_ = true; }
@@ -77,7 +86,6 @@ class NetPlay {
   const Rollback* GetRollback() const { return rollback_.get(); }
   // The tick the game started from on this side (a guest's snapshot).
   long StartTick() const { return start_tick_; }
-  const NetLink& Link() const { return *link_; }
   // Told of each confirmed tick with its keys, in order (the recording).
   std::function<void(long tick, InputBits keys)> confirmed;
   // Told before each tick runs (see Rollback::before_tick).
@@ -91,29 +99,47 @@ class NetPlay {
   static constexpr double kSnapshotSeconds = 30;
   // A guest flies this many ticks after the tick of the snapshot it gets.
   static constexpr long kJoinLead = 40;
+  // A watcher keeps about this many confirmed ticks in hand, to ride out
+  // the unevenness of their coming.
+  static constexpr long kWatchBehind = 3;
+  // The host's connections at once: a guest, the watchers, and a few
+  // peers still saying hello (or being turned away).
+  static constexpr size_t kMostPeers = 1 + WatcherFeed::kMostWatchers + 3;
 
  private:
+  // A peer that has connected to the host and not been let in yet.
+  struct Visitor {
+    double since = 0;   // when it connected (the hello's deadline)
+    std::string nonce;  // the challenge it has to answer (empty: none)
+    bool watcher = false;
+  };
+
   NetPlay(const NetOptions& options, Side side, std::unique_ptr<NetLink> link, GameStepper& stepper);
   void Take(const LinkEvent& e, double now);
-  void TakeMessage(const std::string& m, double now);
-  void TakeHello(std::string_view identity);
+  void TakeAtHost(const LinkEvent& e, double now);
+  void TakeFromHost(const std::string& m);
+  void TakeHello(PeerId peer, Visitor& visitor, std::string_view identity);
   void TakeChallenge(std::string_view nonce);
-  void TakeAnswer(std::string_view answer, double now);
-  void AdmitGuest();
-  // Turns the peer away with `reason` (said to it and, as news, here).
-  void Refuse(const std::string& reason, const std::string& news);
+  void TakeAnswer(PeerId peer, Visitor& visitor, std::string_view answer, double now);
+  void Admit(PeerId peer, const Visitor& visitor);
+  // Refuses a second guest, or a watcher beyond the most.
+  bool RefusedForRoom(PeerId peer, const Visitor& visitor);
+  // Turns the visitor away with `reason` (said to it and, as news, here).
+  void Refuse(PeerId peer, const std::string& reason, const std::string& news);
+  void DropLateVisitors(double now);
   void TakeStart(std::string_view message);
-  void TakeInputs(std::string_view message, double now);
+  void TakeInputs(std::string_view message);
+  void TakeWatched(std::string_view message);
   void TakeHash(std::string_view message);
   void SendInputs();
   void OnConfirmed(long tick, InputBits keys);
   void CompareHashes();
   void Fail(const std::string& problem);
   void StartRollback(long tick, long guest_from);
+  std::string WatcherCount() const;
 
   const NetOptions options_;
   std::optional<Password> password_;
-  std::string nonce_;  // the challenge the peer has to answer (empty: none)
   FailedPeers failed_;
   const Side side_;
   const std::string identity_;
@@ -122,13 +148,15 @@ class NetPlay {
   std::unique_ptr<Rollback> rollback_;
   Stage stage_;
   std::string problem_;
-  bool peer_connected_ = false;
-  bool host_answered_ = false;  // the guest has heard the host's first word
-  double peer_since_ = 0;     // when the peer connected (the hello's deadline)
-  bool guest_playing_ = false;
+  // The peer this side plays with: the host's guest, or a joiner's host
+  // once connected (0: none).
+  PeerId other_ = 0;
+  std::map<PeerId, Visitor> visitors_;  // the host's
+  WatcherFeed watchers_;                // the host's
+  bool host_answered_ = false;  // a joiner has heard the host's first word
+  double connected_at_ = 0;     // when a joiner's connection was made
   long peer_acked_ = 0;       // the last tick of our input the peer has
   long peer_tick_ = 0;        // the peer's last tick run, by its last word
-  double peer_heard_at_ = 0;  // when that word came
   bool closing_ = false;
   long close_tick_ = -1;
   std::deque<HashMessage> own_hashes_, peer_hashes_;

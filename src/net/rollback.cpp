@@ -18,11 +18,11 @@ Rollback::Rollback(GameStepper& stepper, Side side, long tick, long guest_from, 
 
 void Rollback::AddLocal(InputBits bits) {
   ++local_known_;
-  At(local_known_).local = bits & (side_ == Side::kHost ? AloneMask() : GuestMask());
+  At(local_known_).local = bits & (side_ == Side::kHost ? AloneMask() : side_ == Side::kGuest ? GuestMask() : 0);
 }
 
 bool Rollback::AddRemote(long tick, InputBits bits) {
-  const InputBits mask = side_ == Side::kHost ? GuestMask() : AloneMask();
+  const InputBits mask = side_ == Side::kHost ? GuestMask() : AloneMask();  // a watcher's: the host's whole input
   if (bits & ~mask) return false;
   if (tick != remote_known_ + 1 || tick <= confirmed_) return true;
   // A guest's input for a tick it does not fly is not taken.
@@ -34,6 +34,7 @@ bool Rollback::AddRemote(long tick, InputBits bits) {
 }
 
 InputBits Rollback::JoinedWith(long tick, InputBits local, InputBits remote) const {
+  if (side_ == Side::kWatcher) return remote;
   const InputBits host = side_ == Side::kHost ? local : remote;
   const InputBits guest = side_ == Side::kHost ? remote : local;
   if (!GuestFlies(tick)) return host & AloneMask();

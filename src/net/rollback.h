@@ -15,7 +15,9 @@
 
 namespace zv::net {
 
-enum class Side { kHost, kGuest };
+// A watcher runs the confirmed ticks only, with the host's whole input as
+// the other side's and none of its own: it never predicts.
+enum class Side { kHost, kGuest, kWatcher };
 
 struct RollbackCounts {
   long rollbacks = 0;         // corrections made
@@ -47,7 +49,10 @@ class Rollback {
   long LocalKnown() const { return local_known_; }
   // The next tick may run: it would not run further than kMostPredicted
   // ticks past the other side's input.
-  bool CanRun() const { return !NeedsRemote(tick_ + 1) || tick_ + 1 - remote_known_ <= kMostPredicted; }
+  bool CanRun() const {
+    if (side_ == Side::kWatcher) return tick_ < remote_known_;
+    return !NeedsRemote(tick_ + 1) || tick_ + 1 - remote_known_ <= kMostPredicted;
+  }
 
   // This side's input for the tick after the last given (masked to its half).
   void AddLocal(InputBits bits);
@@ -71,6 +76,9 @@ class Rollback {
   uint64_t HashAfter(long tick) const { return At(tick).point.hash; }
   // A checkpoint of the game as it stands after the last tick run.
   const Checkpoint& CheckpointNow();
+  // A checkpoint of the game after the last confirmed tick (a watcher
+  // starts from it).
+  const Checkpoint& CheckpointConfirmed() { return confirmed_ == tick_ ? CheckpointNow() : At(confirmed_).point; }
 
   // From tick `from` on the guest's half is its own (a guest joined); before
   // it, nothing. Only on the host, for ticks not run yet.
@@ -98,7 +106,7 @@ class Rollback {
   const Slot& At(long tick) const { return slots_[static_cast<size_t>(tick % kWindow)]; }
   bool GuestFlies(long tick) const { return tick >= guest_from_ && tick < guest_until_; }
   // The tick cannot run for good without the other side's input.
-  bool NeedsRemote(long tick) const { return side_ == Side::kGuest || GuestFlies(tick); }
+  bool NeedsRemote(long tick) const { return side_ != Side::kHost || GuestFlies(tick); }
   InputBits JoinedWith(long tick, InputBits local, InputBits remote) const;
   // Runs tick `tick` with its local input and the remote one (known or
   // predicted) and keeps the checkpoint after it.

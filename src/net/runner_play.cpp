@@ -84,8 +84,9 @@ int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Co
   net.tell = Say;
   std::unique_ptr<NetPlay> play;
   try {
-    play = options.side == Side::kHost ? NetPlay::Host(net, options.address, options.port, stepper)
-                                       : NetPlay::Join(net, options.address, options.port, stepper);
+    play = options.side == Side::kHost    ? NetPlay::Host(net, options.address, options.port, stepper)
+           : options.side == Side::kGuest ? NetPlay::Join(net, options.address, options.port, stepper)
+                                          : NetPlay::Watch(net, options.address, options.port, stepper);
   } catch (const NetError& e) {
     Say(e.what());
     return 1;
@@ -161,7 +162,7 @@ int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Co
     recorder->End(runner.WallClock().wall);
     file->Finish();
   }
-  if (options.side == Side::kGuest) Say("the host ended the game");
+  if (options.side != Side::kHost) Say("the host ended the game");
   return 0;
 }
 

@@ -3,8 +3,10 @@
 // clock (times `speed`): the host flies pilot 1 and the menu (and pilot 2
 // until a guest joins), the guest pilot 2. The host's script ending closes
 // the game on both sides; the dumps of both scripts' last lines are printed
-// once every tick is confirmed, so both sides print the same states. News
-// and problems go to standard error, and at the end one line of figures.
+// once every tick is confirmed, so both sides print the same states. A
+// watcher's script holds only dumps: it follows the game to its close.
+// News and problems go to standard error, and at the end one line of
+// figures.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,7 @@ namespace zv::net {
 
 struct RunnerNetOptions {
   Side side = Side::kHost;
-  std::string address;  // the host's to listen at (empty: every one), or the host to join
+  std::string address;  // the host's to listen at (empty: every one), or the host to join or watch
   uint16_t port = kDefaultPort;
   double speed = 1;     // game seconds per real second
   long input_delay = NetOptions::kDefaultInputDelay;

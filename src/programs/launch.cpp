@@ -60,7 +60,7 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const std
   options.recording = recording.get();
   options.recording_made = UtcText(now);
   options.keep_events = !request.dump_at_exit.empty();
-  options.network = request.host || !request.join.empty();
+  options.network = request.host || !request.join.empty() || !request.watch.empty();
   if (!problem.empty()) options.startup_problems.push_back(problem);
   std::unique_ptr<Program> program;
   try {
@@ -74,10 +74,11 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const std
     }
     throw;
   }
-  if (!request.join.empty()) {
+  if (!request.join.empty() || !request.watch.empty()) {
     std::string why;
     NetworkRequest net{"", net::kDefaultPort, options.input_delay, options.password};
-    net::SplitAddress(request.join, net.address, net.port);
+    net.watch = !request.watch.empty();
+    net::SplitAddress(net.watch ? request.watch : request.join, net.address, net.port);
     if (!PlayAsGuest(*program, net, why)) {
       // The network game is over: the player goes on with a local one.
       if (!why.empty()) std::fprintf(stderr, "zorvane: %s; a local game follows\n", why.c_str());
@@ -85,6 +86,7 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const std
       if (recording) recording->Finish();
       LaunchRequest local = request;
       local.join.clear();
+      local.watch.clear();
       options.startup_problems.clear();  // shown already
       return PlayRecorded(options, local, why);
     }
@@ -144,15 +146,20 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
                               "Host a network game at [ADDRESS:]PORT (default: every address of this machine, port " +
                                   std::to_string(net::kDefaultPort) + "): a guest who joins flies pilot 2")
                    ->expected(0, 1);
-  app.add_option("--join", out.join, "Join the network game at HOST[:PORT] and fly pilot 2")->excludes(host);
+  auto* join = app.add_option("--join", out.join, "Join the network game at HOST[:PORT] and fly pilot 2")->excludes(host);
+  app.add_option("--watch", out.watch, "Watch the network game at HOST[:PORT] (Escape opens the way out)")
+      ->excludes(host)
+      ->excludes(join);
   app.add_option("--password", out.password,
-                 "A network game's password: asked of a guest when hosting, given to the host when joining");
+                 "A network game's password: asked of guests and watchers when hosting, given to the host when "
+                 "joining or watching");
   app.add_option("--dump-at-exit", out.dump_at_exit,
                  "At the end, write the game's state to FILE as zorvane-sim's dump prints it");
   if (const auto status = ParseCommandLine(app, argc, argv)) return status;
   if (host->count() > 0 && !out.host) out.host = "";
-  if (!out.replay.empty() && (out.host || !out.join.empty())) {
-    std::fprintf(stderr, "%s: --replay watches a recording alone: not with --host or --join\n", app.get_name().c_str());
+  if (!out.replay.empty() && (out.host || !out.join.empty() || !out.watch.empty())) {
+    std::fprintf(stderr, "%s: --replay watches a recording alone: not with --host, --join or --watch\n",
+                 app.get_name().c_str());
     return 2;
   }
   if (fullscreen) out.fullscreen = true;

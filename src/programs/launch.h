@@ -22,6 +22,7 @@ struct LaunchRequest {
   std::string dump_at_exit;        // --dump-at-exit FILE
   std::optional<std::string> host;  // --host [[ADDRESS:]PORT] ("" for the default)
   std::string join;                // --join HOST[:PORT]
+  std::string watch;               // --watch HOST[:PORT]
   std::optional<std::string> password;  // --password TEXT
 };
 

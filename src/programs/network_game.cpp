@@ -61,8 +61,10 @@ void RunHosted(Program& program, const NetworkRequest& request) {
     if (close_asked) play->RequestClose();
     const bool on = program.Turn(true);
     play->Service(SecondsNow());
-    program.SetTitleNote(play->GuestPlaying() ? where + ": the guest flies pilot 2"
-                                              : (news.empty() ? where + ": no guest yet" : news + " - " + where));
+    std::string note = play->GuestPlaying() ? where + ": the guest flies pilot 2"
+                                            : (news.empty() ? where + ": no guest yet" : news + " - " + where);
+    if (play->Watchers() > 0) note += ", " + std::to_string(play->Watchers()) + " watching";
+    program.SetTitleNote(note);
     return on && !play->Finished();
   });
   play->Leave(1000);
@@ -125,7 +127,8 @@ bool PlayAsGuest(Program& program, const NetworkRequest& request, std::string& w
   std::string news;
   net::GameStepper stepper(program.GetGame(), program.Ticker(), program.TickKeys(), program.GameClock(), {});
   std::unique_ptr<net::NetPlay> play =
-      net::NetPlay::Join(OptionsOf(program, request, news), request.address, request.port, stepper);
+      request.watch ? net::NetPlay::Watch(OptionsOf(program, request, news), request.address, request.port, stepper)
+                    : net::NetPlay::Join(OptionsOf(program, request, news), request.address, request.port, stepper);
   bool close_asked = false;
   Connect(program, *play, close_asked);
   GuestMenu menu;
@@ -145,8 +148,9 @@ bool PlayAsGuest(Program& program, const NetworkRequest& request, std::string& w
       recording_checked = true;
       if (play->StartTick() != 0) program.DropRecording();
     }
-    program.SetTitleNote(play->GetStage() == net::NetPlay::Stage::kJoining ? "joining " + host + "..."
-                                                                           : "network guest: you fly pilot 2");
+    const bool joining = play->GetStage() == net::NetPlay::Stage::kJoining;
+    if (request.watch) program.SetTitleNote(joining ? "watching " + host + "..." : "watching " + host);
+    else program.SetTitleNote(joining ? "joining " + host + "..." : "network guest: you fly pilot 2");
     return on && !close_asked && !menu.Left() && !play->Finished() &&
            play->GetStage() != net::NetPlay::Stage::kOver;
   });

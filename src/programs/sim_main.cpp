@@ -1,7 +1,8 @@
 // zorvane-sim [--duel] [--data DIR] [--host [[ADDRESS:]PORT] | --join
-// HOST[:PORT]] [SCRIPT]: runs the game's logic headless from a script (or a
-// program's recording) and prints its state as JSON on every dump; in a
-// network game host and guest each play their script's keys.
+// HOST[:PORT] | --watch HOST[:PORT]] [SCRIPT]: runs the game's logic
+// headless from a script (or a program's recording) and prints its state as
+// JSON on every dump; in a network game host and guest each play their
+// script's keys, and a watcher follows their game.
 #include <unistd.h>
 
 #include <iostream>
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   app.add_flag("--report-memory", report_memory, "Dumps also give the runner's resident memory");
   app.add_option("--data", data, "The folder that holds 3dModels (default: the working folder)");
   std::optional<std::string> host_at;
-  std::string join;
+  std::string join, watch;
   zv::net::RunnerNetOptions net;
   auto* host = app.add_option("--host", host_at,
                               "Host a network game at [ADDRESS:]PORT (default every address, port " +
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
   app.add_option("--join", join,
                                  "Join the network game at HOST[:PORT] as the guest; SCRIPT gives pilot 2's keys")
                       ->excludes(host);
+  app.add_option("--watch", watch, "Watch the network game at HOST[:PORT]; SCRIPT holds only dumps, made at its end")
+      ->excludes(host)
+      ->excludes("--join");
   app.add_option("--speed", net.speed, "In a network game: game seconds played per real second (default 1)")
       ->check(CLI::Range(0.01, 10000.0));
   app.add_option("--input-delay", net.input_delay, "In a network game: ticks between a key and its effect")
@@ -83,10 +87,10 @@ int main(int argc, char** argv) {
     zv::AssimpMeshLoader model_files;
     zv::DataFolderMeshLoader meshes(model_files, data);
     const zv::Build build = duel ? zv::Build::Duel : zv::Build::Full;
-    if (host->count() > 0 || !join.empty()) {
-      net.side = join.empty() ? zv::net::Side::kHost : zv::net::Side::kGuest;
+    if (host->count() > 0 || !join.empty() || !watch.empty()) {
+      net.side = !join.empty() ? zv::net::Side::kGuest : !watch.empty() ? zv::net::Side::kWatcher : zv::net::Side::kHost;
       net.wait_for_guest = !no_wait;
-      if (!join.empty()) zv::net::SplitAddress(join, net.address, net.port);
+      if (!join.empty() || !watch.empty()) zv::net::SplitAddress(join.empty() ? watch : join, net.address, net.port);
       else if (host_at) zv::net::SplitListenAddress(*host_at, net.address, net.port);
       return zv::net::PlayNetworkScript(net, script, build, meshes, std::cout);
     }

@@ -3,7 +3,8 @@
 // heartbeats) and never says hello is dropped after 2 s and the slot is free
 // again; a wrong password is refused on both sides, three make the host
 // ignore that address; the right one gets in; a host that never starts the
-// game is given up after 5 s.
+// game is given up after 5 s; one guest and eight watchers get in, and no
+// more.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,6 +30,16 @@ double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// This process's resident memory.
+long ResidentKiB() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
 uint16_t FreePort() {
   static uint16_t next = static_cast<uint16_t>(41000 + (::getpid() % 1000) * 16);
   return next++;
@@ -42,8 +53,9 @@ struct Player {
     NetOptions options;
     options.password = password;
     options.tell = [this](const std::string& text) { news.push_back(text); };
-    play = side == Side::kHost ? NetPlay::Host(options, "127.0.0.1", port, stepper)
-                               : NetPlay::Join(options, "127.0.0.1", port, stepper);
+    play = side == Side::kHost    ? NetPlay::Host(options, "127.0.0.1", port, stepper)
+           : side == Side::kGuest ? NetPlay::Join(options, "127.0.0.1", port, stepper)
+                                  : NetPlay::Watch(options, "127.0.0.1", port, stepper);
   }
   bool Said(const std::string& words) const {
     for (const std::string& n : news)
@@ -56,13 +68,25 @@ struct Player {
   std::vector<std::string> news;
 };
 
+// A bare connection that keeps itself alive and says nothing.
+struct RawPeer {
+  explicit RawPeer(std::unique_ptr<NetLink> l) : link(std::move(l)) {}
+  void Poll() {
+    const LinkEvent e = link->Poll(5);
+    if (e.kind == LinkEvent::kConnected) connected = true;
+    if (e.kind == LinkEvent::kDisconnected) connected = false;
+  }
+  std::unique_ptr<NetLink> link;
+  bool connected = false;
+};
+
 // Services everything until `done` or `seconds` have passed; the time taken.
 double Until(const std::function<bool()>& done, double seconds, const std::vector<NetPlay*>& plays,
-             NetLink* raw = nullptr) {
+             RawPeer* raw = nullptr) {
   const double start = Now();
   while (!done() && Now() - start < seconds) {
     for (NetPlay* p : plays) p->Service(Now(), 5);
-    if (raw) raw->Poll(5);
+    if (raw) raw->Poll();
   }
   return Now() - start;
 }
@@ -75,12 +99,12 @@ class Admission : public ::testing::Test {
 TEST_F(Admission, APeerThatNeverSaysHelloIsDroppedAfterTwoSeconds) {
   const uint16_t port = FreePort();
   Player host(meshes_, Side::kHost, port, "");
-  std::unique_ptr<NetLink> silent = NetLink::Join("127.0.0.1", port);
-  const double took = Until([&] { return host.Said("did not say hello"); }, 5, {host.play.get()}, silent.get());
+  RawPeer silent(NetLink::Join("127.0.0.1", port));
+  const double took = Until([&] { return host.Said("did not say hello"); }, 5, {host.play.get()}, &silent);
   EXPECT_TRUE(host.Said("a peer that did not say hello within 2 s was dropped"));
   EXPECT_GE(took, 1.9);
   EXPECT_LT(took, 3);
-  Until([&] { return !silent->Connected(); }, 3, {host.play.get()}, silent.get());
+  Until([&] { return !silent.connected; }, 3, {host.play.get()}, &silent);
   Player guest(meshes_, Side::kGuest, port, "");
   Until([&] { return host.play->GuestPlaying(); }, 5, {host.play.get(), guest.play.get()});
   EXPECT_TRUE(host.play->GuestPlaying()) << "the slot is free again";
@@ -114,19 +138,79 @@ TEST_F(Admission, PasswordsAreCheckedAndThreeFailuresAreIgnoredForAMinute) {
   EXPECT_EQ(right.play->GetStage(), NetPlay::Stage::kPlaying);
 }
 
+// Watchers answer the password like a guest, follow the confirmed game a
+// few ticks behind, and compare state hashes with the host; a second guest
+// and a ninth watcher are turned away with a message.
+TEST_F(Admission, OneGuestAndEightWatchersGetInAndNoMore) {
+  const uint16_t port = FreePort();
+  const std::string password = "look but don't touch";
+  Player host(meshes_, Side::kHost, port, password);
+  Player guest(meshes_, Side::kGuest, port, password);
+  std::vector<std::unique_ptr<Player>> watchers;
+  for (size_t i = 0; i < WatcherFeed::kMostWatchers; ++i)
+    watchers.push_back(std::make_unique<Player>(meshes_, Side::kWatcher, port, password));
+  std::vector<NetPlay*> plays = {host.play.get(), guest.play.get()};
+  for (const auto& w : watchers) plays.push_back(w->play.get());
+  Until([&] { return host.play->GuestPlaying() && host.play->Watchers() == watchers.size(); }, 5, plays);
+  ASSERT_TRUE(host.play->GuestPlaying());
+  ASSERT_EQ(host.play->Watchers(), WatcherFeed::kMostWatchers);
+
+  Player second(meshes_, Side::kGuest, port, password);
+  Player ninth(meshes_, Side::kWatcher, port, password);
+  plays.push_back(second.play.get());
+  plays.push_back(ninth.play.get());
+  Until([&] { return second.play->GetStage() == NetPlay::Stage::kOver && ninth.play->GetStage() == NetPlay::Stage::kOver; },
+        5, plays);
+  EXPECT_EQ(second.play->Problem(), "the host refused this game: it already has a guest");
+  EXPECT_EQ(ninth.play->Problem(), "the host refused this game: it has 8 watchers already");
+  EXPECT_TRUE(host.Said("refused a second guest: one plays already"));
+  EXPECT_TRUE(host.Said("refused a watcher: 8 watch already"));
+
+  // Three seconds of play at the real clock's pace; each watcher runs what
+  // it may, keeping its few ticks in hand.
+  KeySet begin{}, fire{};
+  begin[static_cast<size_t>(Key::Return)] = begin[static_cast<size_t>(Key::MenuChoose)] = true;
+  fire[static_cast<size_t>(Key::U)] = true;
+  const double start = Now();
+  long ticks = 0, most_behind = 0;
+  while (Now() - start < 3) {
+    for (NetPlay* p : plays) p->Service(Now());
+    if (ticks < (Now() - start) * 60 && host.play->CanRun() && guest.play->CanRun()) {
+      host.play->Run(ticks < 10 ? begin : fire);
+      guest.play->Run(begin);
+      ++ticks;
+    }
+    for (const auto& w : watchers) {
+      for (int n = 0; n < 50 && w->play->CanRun() && w->play->Lead() < 0; ++n) w->play->Run(begin);
+      if (Now() - start > 1)
+        most_behind = std::max(most_behind, host.play->GetRollback()->Confirmed() - w->play->GetRollback()->Tick());
+    }
+  }
+  std::printf("watchers at most %ld ticks behind the host's confirmed game\n", most_behind);
+  EXPECT_GT(ticks, 150);
+  EXPECT_TRUE(host.runner.GetGame().FramesRunning()) << "the match runs";
+  EXPECT_LE(most_behind, 10) << "watchers keep a few ticks behind the confirmed game";
+  for (const auto& w : watchers) {
+    EXPECT_TRUE(w->play->Problem().empty()) << w->play->Problem();
+    EXPECT_EQ(w->play->GetStage(), NetPlay::Stage::kPlaying);
+  }
+  EXPECT_TRUE(host.play->Problem().empty()) << host.play->Problem();
+}
+
 TEST_F(Admission, AHostThatNeverStartsTheGameIsGivenUpAfterFiveSeconds) {
   const uint16_t port = FreePort();
-  std::unique_ptr<NetLink> mute_host = NetLink::Host("127.0.0.1", port);
+  RawPeer mute_host(NetLink::Host("127.0.0.1", port, 1));
   Player guest(meshes_, Side::kGuest, port, "");
   const double took = Until([&] { return guest.play->GetStage() == NetPlay::Stage::kOver; }, 10,
-                            {guest.play.get()}, mute_host.get());
+                            {guest.play.get()}, &mute_host);
   EXPECT_EQ(guest.play->Problem(), "the host did not start the game within 5 s");
   EXPECT_LT(took, 6.5);
 }
 
 // The host has played ten minutes alone (ZORVANE_LATE_JOIN_MINUTES for
-// another length): a guest gets the game as it stands, catches up and
-// flies in step within a second, and the state hashes agree.
+// another length) with no more memory than after one: a guest gets the game
+// as it stands, catches up and flies in step within a second, and the state
+// hashes agree.
 TEST_F(Admission, ALateGuestIsInStepWithinASecond) {
   const char* minutes = std::getenv("ZORVANE_LATE_JOIN_MINUTES");
   // A few ticks past a whole second: the first hash compared comes before
@@ -137,8 +221,17 @@ TEST_F(Admission, ALateGuestIsInStepWithinASecond) {
   KeySet begin{}, fire{};
   begin[static_cast<size_t>(Key::Return)] = begin[static_cast<size_t>(Key::MenuChoose)] = true;
   fire[static_cast<size_t>(Key::U)] = true;
-  for (long t = 0; t < alone; ++t) host.play->Run(t < 10 ? begin : fire);
+  long resident_after_a_minute = 0;
+  for (long t = 0; t < alone; ++t) {
+    host.play->Run(t < 10 ? begin : fire);
+    // The sounds the runner keeps for its next dump go, as a dump lets them go.
+    if (t % 600 == 0) host.runner.KeptSounds().events.clear();
+    if (t == 60 * 60) resident_after_a_minute = ResidentKiB();
+  }
   ASSERT_TRUE(host.runner.GetGame().FramesRunning()) << "the match runs";
+  std::printf("the host's memory: %ld KiB after a minute, %ld KiB after %ld ticks\n", resident_after_a_minute,
+              ResidentKiB(), alone);
+  EXPECT_LE(ResidentKiB() - resident_after_a_minute, 256) << "the host keeps no history";
   Player guest(meshes_, Side::kGuest, port, "");
   const double start = Now();
   long host_ticks = 0;

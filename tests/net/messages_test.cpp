@@ -24,6 +24,19 @@ TEST(Messages, InputsReadBackAndBadOnesAreRefused) {
   EXPECT_FALSE(DecodeInputs(too_many));
 }
 
+TEST(Messages, WatchedInputsReadBackAndBadOnesAreRefused) {
+  const WatchedMessage m{4000, {7, 0, kCloseBit}};
+  const std::string bytes = Encode(m);
+  const auto back = DecodeWatched(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->first, 4000u);
+  EXPECT_EQ(back->inputs, m.inputs);
+  const std::string bad[] = {bytes.substr(0, bytes.size() - 1), bytes + "x", "K", Encode(WatchedMessage{5, {}}),
+                             Encode(WatchedMessage{5, std::vector<InputBits>(kMostInputsPerMessage + 1, 0)}),
+                             Encode(InputsMessage{1, 0, 1, {1}})};
+  for (const std::string& b : bad) EXPECT_FALSE(DecodeWatched(b)) << b.size() << " bytes";
+}
+
 TEST(Messages, AStartMessageCutShortIsRefused) {
   StartMessage m;
   m.identity = "full build 1";

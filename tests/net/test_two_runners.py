@@ -3,7 +3,8 @@ flies pilot 1 and the menu from its key script, the guest pilot 2 from its
 own. Both must end in the very same state and record the same match,
 directly and through a relay that delays and drops packets; a killed peer is
 noticed within 3 s; a guest of another build is refused; joining where
-nobody answers says so."""
+nobody answers says so. Watchers that come and go at any time end in the
+players' state too."""
 import json
 import os
 import random
@@ -120,6 +121,10 @@ def guest(keys, port, *flags, speed="1"):
     return Runner([*flags, "--join", f"127.0.0.1:{port}", "--speed", speed], keys)
 
 
+def watcher(port, speed="1"):
+    return Runner(["--watch", f"127.0.0.1:{port}", "--speed", speed], "dump\ndump asteroids\n")
+
+
 class NetworkPlay(unittest.TestCase):
     def setUp(self):
         if not SIM or not os.access(SIM, os.X_OK):
@@ -141,7 +146,7 @@ class NetworkPlay(unittest.TestCase):
         for path, speed, delay, seconds in paths:
             with self.subTest(path=path):
                 rng = random.Random(11)
-                host_keys, host_ticks = random_keys(rng, PILOT_1, seconds, "ticks 12 Return")
+                host_keys, host_ticks = random_keys(rng, PILOT_1, seconds, "ticks 12 Return MenuChoose")
                 guest_keys, guest_ticks = random_keys(rng, PILOT_2, seconds)
                 scratch = tempfile.mkdtemp(prefix="zorvane-net-")
                 records = [os.path.join(scratch, side + ".rec") for side in ("host", "guest")]
@@ -164,6 +169,7 @@ class NetworkPlay(unittest.TestCase):
                 host_states, guest_states = h.out.splitlines(), g.out.splitlines()
                 self.assertEqual(len(host_states), 2)
                 self.assertEqual(host_states, guest_states)
+                self.assertGreater(json.loads(host_states[0])["frames"], (seconds - 1) * 60, "the match ran")
                 self.assertEqual(len(json.loads(guest_states[1])["asteroids"]), 112)
                 # Both recordings hold the same match, and each side's keys
                 # act in the tick they were pressed plus the input delay.
@@ -180,12 +186,50 @@ class NetworkPlay(unittest.TestCase):
                 if relay:
                     self.assertGreater(relay.dropped, 0)
 
+    def test_watchers_that_come_and_go_end_in_the_players_state(self):
+        rng = random.Random(5)
+        host_keys, _ = random_keys(rng, PILOT_1, 40, "ticks 12 Return MenuChoose")
+        guest_keys, _ = random_keys(rng, PILOT_2, 40)
+        port = free_port()
+        # The first watcher comes before the guest, the second while they
+        # play; a third is killed in the middle, which the players go on
+        # without.
+        h = self.start(host(host_keys + "dump\ndump asteroids\n", port, speed="2"))
+        early = self.start(watcher(port, speed="2"))
+        h.wait_for("a watcher joined (1 watching)", 10)
+        g = self.start(guest(guest_keys + "dump\ndump asteroids\n", port, speed="2"))
+        h.wait_for("a guest joined", 10)
+        time.sleep(3)
+        late = self.start(watcher(port, speed="2"))
+        killed = self.start(watcher(port, speed="2"))
+        h.wait_for("(3 watching)", 10)
+        time.sleep(2)
+        killed.proc.send_signal(signal.SIGKILL)
+        h.wait_for("a watcher left (2 watching)", 10)
+        for r in (g, h, early, late):
+            self.assertEqual(r.finish(), 0, r.said())
+        for r in (h, g, early, late):
+            self.assertNotIn("out of step", r.said())
+        self.assertIn("the host ended the game", late.said())
+        states = [r.out.splitlines() for r in (h, g, early, late)]
+        self.assertEqual(len(states[0]), 2)
+        self.assertGreater(json.loads(states[0][0])["frames"], 39 * 60, "the match ran")
+        self.assertEqual(states[1], states[0])
+        self.assertEqual(states[2], states[0])
+        # What happened before the late watcher came (the sounds and boxes
+        # since the last dump) is not in the game it got.
+        late_state, host_state = json.loads(states[3][0]), json.loads(states[0][0])
+        for state in (late_state, host_state):
+            del state["sounds"], state["errors"]
+        self.assertEqual(late_state, host_state)
+        self.assertEqual(states[3][1], states[0][1])
+
     def test_a_killed_peer_is_noticed_within_3_s(self):
         cases = [("guest", "lost the guest"), ("host", "lost the host")]
         for victim, news in cases:
             with self.subTest(killed=victim):
                 port = free_port()
-                h = self.start(host("ticks 12 Return\nticks 2400 U\ndump\n", port))
+                h = self.start(host("ticks 12 Return MenuChoose\nticks 2400 U\ndump\n", port))
                 g = self.start(guest("ticks 2400 Up\n", port))
                 h.wait_for("a guest joined", 10)
                 time.sleep(1)
