@@ -130,13 +130,21 @@ void RestoreHudText(SnapshotReader& in, HudText& text, const SoundLibrary& sound
   text.text.assign(in.GetString());
 }
 
+// The menu's place is the middle of this machine's window, set at every
+// menu poll: no part of the game's state (two machines whose windows differ
+// in size play the same game), so it is saved as nothing and a restore
+// leaves it where it is.
 void SaveMenu(SnapshotWriter& out, const GameMenu& menu, const SoundLibrary& sounds) {
+  const size_t at = out.Size();
   SaveNode(out, menu, sounds);
+  out.BlankAt(at, SnapshotWriter::kVectorBytes);
   out.Put(static_cast<int32_t>(menu.selected));
 }
 
 void RestoreMenu(SnapshotReader& in, GameMenu& menu, const SoundLibrary& sounds) {
+  const Vector4 place = menu.Position();
   RestoreNode(in, menu, sounds);
+  menu.SetPosition(place);
   menu.selected = in.Get<int32_t>();
 }
 

@@ -65,6 +65,9 @@ class SnapshotWriter {
     std::memcpy(out_.data() + at, &value, sizeof value);
   }
 
+  // Blanks `n` bytes written earlier at `at` (what is no part of the state).
+  void BlankAt(size_t at, size_t n) { std::memset(out_.data() + at, 0, n); }
+
   size_t Size() const { return size_; }
   std::span<const std::byte> Written(size_t from) const { return {out_.data() + from, size_ - from}; }
   void Finish() { out_.resize(size_); }

@@ -135,7 +135,9 @@ TEST(Snapshot, RestoringAnEarlierPointTakesAwayWhatWasMadeSince) {
   AssimpMeshLoader meshes;
   sim::Runner runner(Build::Duel, meshes);
   Game& game = runner.GetGame();
-  Play(runner, "menu hide\n");
+  // A menu poll has put the menu in the middle of the window, where it
+  // stays (its place is the window's, not the game's).
+  Play(runner, "menu hide\ntimer Timer1\n");
   std::vector<std::byte> early;
   game.SaveState(early);
   const std::string before = Play(runner, "dump asteroids\n");
@@ -214,6 +216,26 @@ TEST(Snapshot, StateHashIgnoresTheWallClockOnly) {
               IntervalTimer::kSameInstant);
   Play(b, "frame 0.02\n");
   EXPECT_NE(StateHash(b.GetGame()), hash);
+}
+
+// The menu stands in the middle of each machine's own window: games whose
+// windows differ in size have the same state, and a restore leaves the
+// menu where this window puts it.
+TEST(Snapshot, TheMenusPlaceIsEachWindowsOwn) {
+  AssimpMeshLoader meshes;
+  sim::Runner a(Build::Duel, meshes), b(Build::Duel, meshes);
+  b.GetGame().SetWindowSize(320, 240);
+  const std::string script = "run 1 60 W U\n";
+  Play(a, script);
+  Play(b, script);
+  ASSERT_EQ(b.GetGame().menu->Position().x, 160);
+  ASSERT_NE(a.GetGame().menu->Position().x, 160);
+  EXPECT_EQ(StateHash(a.GetGame()), StateHash(b.GetGame()));
+  std::vector<std::byte> snapshot;
+  a.GetGame().SaveState(snapshot);
+  b.GetGame().RestoreState(snapshot);
+  EXPECT_EQ(b.GetGame().menu->Position().x, 160);
+  EXPECT_EQ(b.GetGame().menu->Position().y, 120);
 }
 
 }  // namespace
