@@ -121,58 +121,6 @@ void NetPlay::Take(const LinkEvent& e, double now) {
   }
 }
 
-void NetPlay::TakeAtHost(const LinkEvent& e, double now) {
-  const auto visitor = visitors_.find(e.peer);
-  switch (e.kind) {
-    case LinkEvent::kConnected:
-      if (failed_.Ignored(link_->PeerAddress(e.peer), now)) link_->Drop(e.peer);
-      else visitors_[e.peer].since = now;
-      break;
-    case LinkEvent::kMessage:
-      if (e.message.empty()) break;
-      if (e.peer == other_) {
-        if (e.message[0] == kInputs) TakeInputs(e.message);
-        else if (e.message[0] == kHash) TakeHash(e.message);
-      } else if (visitor != visitors_.end()) {
-        const std::string_view body = std::string_view(e.message).substr(1);
-        if (e.message[0] == kHello || e.message[0] == kWatchHello) {
-          visitor->second.watcher = e.message[0] == kWatchHello;
-          TakeHello(e.peer, visitor->second, body);
-        } else if (e.message[0] == kAnswer && !visitor->second.nonce.empty()) {
-          TakeAnswer(e.peer, visitor->second, body, now);
-        }
-      }
-      // A watcher has nothing to say once in.
-      break;
-    case LinkEvent::kDisconnected:
-      if (visitor != visitors_.end()) {
-        visitors_.erase(visitor);
-      } else if (watchers_.Remove(e.peer)) {
-        options_.tell("a watcher left " + WatcherCount());
-      } else if (e.peer == other_) {
-        other_ = 0;
-        rollback_->GuestGone();
-        options_.tell(e.farewell == Farewell::kLeft ? "the guest left; pilot 2 is yours again"
-                                                    : "lost the guest (no answer); pilot 2 is yours again");
-      }
-      break;
-    case LinkEvent::kNone:
-      break;
-  }
-}
-
-void NetPlay::DropLateVisitors(double now) {
-  for (auto it = visitors_.begin(); it != visitors_.end();) {
-    if (now - it->second.since <= kHelloSeconds) {
-      ++it;
-      continue;
-    }
-    options_.tell("a peer that did not say hello within 2 s was dropped");
-    link_->Drop(it->first);
-    it = visitors_.erase(it);
-  }
-}
-
 void NetPlay::TakeFromHost(const std::string& m) {
   if (m.empty()) return;
   host_answered_ = true;
@@ -203,73 +151,10 @@ void NetPlay::TakeFromHost(const std::string& m) {
   }
 }
 
-void NetPlay::Refuse(PeerId peer, const std::string& reason, const std::string& news) {
-  options_.tell("refused a " + news);
-  link_->Send(peer, static_cast<char>(kRefused) + reason);
-  link_->LeaveLater(peer);
-  visitors_.erase(peer);
-}
-
-void NetPlay::TakeHello(PeerId peer, Visitor& visitor, std::string_view identity) {
-  const std::string who = visitor.watcher ? "watcher" : "guest";
-  if (const std::string problem = IdentityProblem(identity_, identity, who); !problem.empty())
-    return Refuse(peer, IdentityProblem(identity, identity_, "host"), who + ": " + problem);
-  if (RefusedForRoom(peer, visitor)) return;
-  if (!password_) return Admit(peer, visitor);
-  visitor.nonce = Password::NewNonce();
-  link_->Send(peer, static_cast<char>(kChallenge) + visitor.nonce);
-}
-
-bool NetPlay::RefusedForRoom(PeerId peer, const Visitor& visitor) {
-  if (!visitor.watcher && other_ != 0) Refuse(peer, "it already has a guest", "second guest: one plays already");
-  else if (visitor.watcher && watchers_.Full()) Refuse(peer, "it has 8 watchers already", "watcher: 8 watch already");
-  else return false;
-  return true;
-}
-
 void NetPlay::TakeChallenge(std::string_view nonce) {
   if (!password_) return Fail("the host asks for a password: give it with --password or net.password");
   link_->Send(other_, static_cast<char>(kAnswer) + password_->Answer(nonce));
 }
-
-void NetPlay::TakeAnswer(PeerId peer, Visitor& visitor, std::string_view answer, double now) {
-  if (!password_->Accepts(visitor.nonce, answer)) {
-    failed_.Failed(link_->PeerAddress(peer), now);
-    return Refuse(peer, "wrong password", std::string(visitor.watcher ? "watcher" : "guest") + ": wrong password");
-  }
-  // The place may have been taken while it answered.
-  if (!RefusedForRoom(peer, visitor)) Admit(peer, visitor);
-}
-
-void NetPlay::Admit(PeerId peer, const Visitor& visitor) {
-  const bool watcher = visitor.watcher;
-  visitors_.erase(peer);
-  // A word the joiner gets at once, however long the snapshot takes.
-  link_->Send(peer, std::string(1, kWelcome));
-  if (watcher) {
-    // A watcher starts from the last confirmed tick and is sent every
-    // confirmed input after it.
-    const long tick = rollback_->Confirmed();
-    link_->Send(peer, Encode(StartMessage{identity_, tick, 0, rollback_->CheckpointConfirmed()}));
-    watchers_.Add(peer, tick + 1);
-    options_.tell("a watcher joined " + WatcherCount());
-    return;
-  }
-  // The guest starts from the last tick run (the host plays alone, so it is
-  // confirmed) and flies a little later, when its game has come and caught up.
-  const long tick = rollback_->Tick();
-  StartMessage start{identity_, tick, tick + 1 + kJoinLead, rollback_->CheckpointNow()};
-  rollback_->GuestFrom(start.guest_from);
-  link_->Send(peer, Encode(start));
-  other_ = peer;
-  peer_acked_ = tick;
-  peer_tick_ = tick;
-  own_hashes_.clear();
-  peer_hashes_.clear();
-  options_.tell("a guest joined and flies pilot 2");
-}
-
-std::string NetPlay::WatcherCount() const { return "(" + std::to_string(watchers_.Count()) + " watching)"; }
 
 void NetPlay::TakeStart(std::string_view message) {
   try {

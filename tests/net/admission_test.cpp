@@ -15,6 +15,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,9 +43,19 @@ long ResidentKiB() {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// A UDP port nobody uses now, as the system hands them out: tests that run
+// at once, and the connections they make, each get their own.
 uint16_t FreePort() {
-  static uint16_t next = static_cast<uint16_t>(41000 + (::getpid() % 1000) * 16);
-  return next++;
+  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    throw std::runtime_error("no free port");
+  ::close(s);
+  return ntohs(address.sin_port);
 }
 
 // One side's game and network play.
