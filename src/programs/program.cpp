@@ -61,11 +61,19 @@ Program::Program(const ProgramOptions& options)
   window.vsync = options.vsync;
   window.gl_debug = options.gl_debug;
   window_ = std::make_unique<SdlWindow>(window);
-  messages_.SetParent(window_->Handle());
   window_->Size(view_width_, view_height_);
   if (live_) game_->SetWindowSize(view_width_, view_height_);
   renderer_ = std::make_unique<Renderer>(arena, assets);
   viewer_camera_ = &arena.Get<CameraNode>(arena.viewer.camera);
+  messages_.ShowBoxesIn(*window_, *renderer_, [this] {
+    // The game's picture as it stands, filling the window even when it
+    // changed size under the box.
+    window_->Size(view_width_, view_height_);
+    if (network_.draw)
+      network_.draw();
+    else
+      Draw();
+  });
 
   sound_->Load(*arena.sounds);
   sound_->SetListener(game_->listener);
@@ -86,6 +94,7 @@ Program::Program(const ProgramOptions& options)
 }
 
 void Program::StartTickClock() {
+  messages_.TakeTimeShown();  // boxes before the start hold up no game time
   tick_origin_ = clock_.Now();
   tick_slots_ = 0;
   event_clock_offset_ = tick_origin_ - static_cast<double>(SDL_GetTicks64()) / 1000;
@@ -250,6 +259,9 @@ bool Program::Turn(bool wait) {
     }
     if (game_->Closed() && stop_when_closed) return false;
   }
+  // While a box was up inside the window, the game stood still: its time
+  // goes on from where it stopped, as if the box had taken no time.
+  tick_origin_ += messages_.TakeTimeShown();
   if (network_.lead) tick_origin_ += pace_.OriginShift(network_.lead(), now, slot);
   if (network_.draw) network_.draw();
   else Draw();

@@ -147,6 +147,24 @@ void HudRenderer::Add(const GameMenu& menu) {
   }
 }
 
+void HudRenderer::Add(const MessageBoxLayout& box) {
+  constexpr Colour kDimmed{0, 0, 0, 0.55f}, kEdge{0.75f, 0.78f, 0.85f, 1}, kPanel{0.09f, 0.1f, 0.14f, 1},
+      kButton{0.2f, 0.32f, 0.6f, 1};
+  constexpr float kEdgeWidth = 2;
+  const auto solid = [this](const PixelRect& r, const Colour& colour) {
+    Quad(r, {0, 0, 0, 0}, colour, 0, kNoTexture, Blending::Transparency, kNoEnv);
+  };
+  const auto framed = [&](const PixelRect& r, const Colour& fill) {
+    solid({r.x - kEdgeWidth, r.y - kEdgeWidth, r.w + 2 * kEdgeWidth, r.h + 2 * kEdgeWidth}, kEdge);
+    solid(r, fill);
+  };
+  solid(box.window, kDimmed);
+  framed(box.panel, kPanel);
+  for (const MessageBoxLine& line : box.lines) Text(line.text, line.x, line.y, 1, 1, kWhite);
+  framed(box.button, kButton);
+  Text(box.button_label.text, box.button_label.x, box.button_label.y, 1, 1, kWhite);
+}
+
 void HudRenderer::Draw(int width, int height) {
   draw_calls_ = 0;
   if (vertices_.empty()) return;

@@ -13,6 +13,7 @@
 #include "render/font_atlas.h"
 #include "render/gl_program.h"
 #include "render/hud_layout.h"
+#include "render/message_box.h"
 #include "render/texture_cache.h"
 
 namespace zv {
@@ -33,6 +34,8 @@ class HudRenderer {
   void Add(const HudSprite& sprite);
   void Add(const HudText& text);
   void Add(const GameMenu& menu);
+  // A message box over everything else, the window dimmed around it.
+  void Add(const MessageBoxLayout& box);
   // A short label centred above the window point (x, y), at twice the
   // font's size in an outline, whatever the HUD's scale.
   void AddLabel(std::string_view text, float x, float y, const Colour& colour);

@@ -364,4 +364,11 @@ void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<c
   draw_calls_ += sprites_.DrawCalls() + hud_.DrawCalls();
 }
 
+void Renderer::DrawMessageBox(const MessageBoxLayout& box, int width, int height) {
+  hud_.Clear();
+  hud_.Add(box);
+  glViewport(0, 0, width, height);
+  hud_.Draw(width, height);
+}
+
 }  // namespace zv

@@ -49,6 +49,9 @@ class Renderer {
   // One picture of the scene into the current framebuffer of width x height.
   void Draw(const CameraNode& camera, int width, int height, std::span<const ArenaLabel> labels = {});
 
+  // A message box over what the framebuffer of width x height holds.
+  void DrawMessageBox(const MessageBoxLayout& box, int width, int height);
+
   const FontAtlas& Font() const { return hud_.Font(); }
   // Whether the floor planes may share one pass (on unless turned off to
   // compare against drawing them one by one), and whether the last picture

@@ -1,11 +1,15 @@
 #include "system/clock_and_messages.h"
 
-#include <cmath>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include "render/message_box.h"
+#include "system/window_box.h"
 
 namespace zv {
 
@@ -28,48 +32,43 @@ void SdlMessages::ShowStandardError(const std::string& text) {
 }
 
 std::string WrapLines(const std::string& text, size_t width) {
-  std::string out;
-  size_t line = 0;  // characters on the line being written
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '\n') {
-      out += '\n';
-      line = 0;
-      ++i;
-      continue;
-    }
-    size_t end = text.find_first_of(" \n", i);
-    if (end == std::string::npos) end = text.size();
-    std::string_view word(text.data() + i, end - i);
-    while (word.size() > width) {  // a word longer than a line
-      if (line > 0) out += '\n';
-      out.append(word.substr(0, width)).append("\n");
-      word.remove_prefix(width);
-      line = 0;
-    }
-    if (line > 0 && line + 1 + word.size() > width) {
-      out += '\n';
-      line = 0;
-    } else if (line > 0) {
-      out += ' ';
-      ++line;
-    }
-    out += word;
-    line += word.size();
-    i = end < text.size() && text[end] == ' ' ? end + 1 : end;
-  }
-  return out;
+  return WrapText(text, static_cast<float>(width),
+                  [](std::string_view s) { return static_cast<float>(s.size()); });
+}
+
+void SdlMessages::ShowBoxesIn(SdlWindow& window, Renderer& renderer, std::function<void()> draw_game) {
+  window_ = &window;
+  renderer_ = &renderer;
+  draw_game_ = std::move(draw_game);
+}
+
+double SdlMessages::TakeTimeShown() {
+  const double shown = time_shown_;
+  time_shown_ = 0;
+  return shown;
 }
 
 void SdlMessages::Show(const std::string& text) {
-  if (quit_.Requested()) return;
+  if (quit_.Requested() || window_closed_) return;
+  if (window_ && (SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_SHOWN)) {
+    const auto start = std::chrono::steady_clock::now();
+    window_closed_ = RunWindowBox(*window_, *renderer_, draw_game_, text, quit_);
+    time_shown_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return;
+  }
   // One choice, one button.
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
   };
   // Lines of at most 72 characters fit a box on the smallest window.
   const std::string wrapped = WrapLines(text, 72);
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, parent_, "Zorvane", wrapped.c_str(), 1, buttons, nullptr};
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR,
+                               window_ ? window_->Handle() : nullptr,
+                               "Zorvane",
+                               wrapped.c_str(),
+                               1,
+                               buttons,
+                               nullptr};
   int pressed = 0;
   SDL_ShowMessageBox(&box, &pressed);  // the text is on standard error whether the box shows or not
 }
