@@ -62,13 +62,8 @@ void SdlMessages::Show(const std::string& text) {
   };
   // Lines of at most 72 characters fit a box on the smallest window.
   const std::string wrapped = WrapLines(text, 72);
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR,
-                               window_ ? window_->Handle() : nullptr,
-                               "Zorvane",
-                               wrapped.c_str(),
-                               1,
-                               buttons,
-                               nullptr};
+  SDL_Window* parent = window_ ? window_->Handle() : nullptr;
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, parent, "Zorvane", wrapped.c_str(), 1, buttons, nullptr};
   int pressed = 0;
   SDL_ShowMessageBox(&box, &pressed);  // the text is on standard error whether the box shows or not
 }

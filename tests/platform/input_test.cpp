@@ -1,6 +1,6 @@
 // The game's keys on SDL without a display: keys bound by a settings file,
 // and game pads as SDL's virtual joysticks, plugged in and out, with the
-// menu poll's taps.
+// menu poll's taps; what a message box in the window does with an event.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -14,6 +14,7 @@
 
 #include "core/pilot_keys.h"
 #include "system/keyboard.h"
+#include "system/window_box.h"
 
 namespace zv {
 namespace {
@@ -342,6 +343,58 @@ TEST(KeyBindingsTest, TheProgramsKeysStayOutOfTheGame) {
     keys.HandleEvent(e);
     keys.PollDone();
   }
+}
+
+// While a box is up in the window, the box takes its answers and the
+// presses meant for it; what the game must still see (a key let go, the
+// window's changes, its close) waits for the game.
+TEST(WindowBoxTest, EventsAnswerTheBoxOrWaitForTheGame) {
+  const PixelRect ok{100, 200, 96, 32};
+  const auto click = [](Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  };
+  const auto of_type = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+  };
+  SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+  repeat.key.repeat = 1;
+  SDL_Event resized = of_type(SDL_WINDOWEVENT);
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  SDL_Event pad_a = of_type(SDL_CONTROLLERBUTTONDOWN), pad_b = of_type(SDL_CONTROLLERBUTTONDOWN);
+  pad_a.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  pad_b.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+  const struct {
+    const char* what;
+    SDL_Event event;
+    float pixels_per_point;
+    BoxEventUse use;
+  } cases[] = {
+      {"Enter", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN), 1, BoxEventUse::Answer},
+      {"keypad Enter", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), 1, BoxEventUse::Answer},
+      {"Escape", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), 1, BoxEventUse::Answer},
+      {"Alt+Enter", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), 1, BoxEventUse::Drop},
+      {"Enter held from before the box", repeat, 1, BoxEventUse::Drop},
+      {"a pilot's key pressed", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w), 1, BoxEventUse::Drop},
+      {"a pilot's key let go", KeyEvent(SDL_KEYUP, SDL_SCANCODE_W, SDLK_w), 1, BoxEventUse::Keep},
+      {"a pad's A", pad_a, 1, BoxEventUse::Answer},
+      {"a pad's B", pad_b, 1, BoxEventUse::Drop},
+      {"a click on OK", click(SDL_BUTTON_LEFT, 101, 231), 1, BoxEventUse::Answer},
+      {"a click beside OK", click(SDL_BUTTON_LEFT, 196, 210), 1, BoxEventUse::Drop},
+      {"a right click on OK", click(SDL_BUTTON_RIGHT, 120, 210), 1, BoxEventUse::Drop},
+      // On a screen of two pixels a point, (60, 110) is pixel (120, 220).
+      {"a click on OK in points", click(SDL_BUTTON_LEFT, 60, 110), 2, BoxEventUse::Answer},
+      {"a click beside OK in points", click(SDL_BUTTON_LEFT, 120, 220), 2, BoxEventUse::Drop},
+      {"the window's new size", resized, 1, BoxEventUse::Keep},
+      {"the window's close", of_type(SDL_QUIT), 1, BoxEventUse::Close},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UseOfBoxEvent(c.event, ok, c.pixels_per_point), c.use) << c.what;
 }
 
 }  // namespace

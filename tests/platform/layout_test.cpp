@@ -1,13 +1,16 @@
-// Pixel placement of the HUD and the menu, the camera's frustum and what it
-// leaves out, and the caption's frame-rate readout.
+// Pixel placement of the HUD, the menu and the message box, the camera's
+// frustum and what it leaves out, and the caption's frame-rate readout.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
+#include <vector>
 
 #include "core/camera_view.h"
 #include "render/font_atlas.h"
 #include "programs/frame_rate.h"
 #include "render/hud_layout.h"
+#include "render/message_box.h"
 
 namespace zv {
 namespace {
@@ -83,6 +86,74 @@ TEST(HudLayoutTest, TheHudShrinksOnlyInWindowsTooSmallForIt) {
     float scale;
   } cases[] = {{1920, 1080, 1}, {1280, 720, 1}, {960, 540, 1}, {640, 480, 640 / 960.0f}, {1280, 270, 0.5f}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(HudScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+}
+
+bool Within(const PixelRect& inner, const PixelRect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The text's characters without its spaces and line ends.
+std::string Letters(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\n') out += c;
+  return out;
+}
+
+// A box's text is wrapped to the window in pixels; everything lies inside
+// the window, the lines on the panel above the button, and no word is lost
+// unless the window is too low for all lines, when the last one shown ends
+// in "...".
+TEST(MessageBoxLayoutTest, TheBoxFitsTheWindowAndKeepsTheText) {
+  const FontAtlas font(Font16(), kFontFile);
+  const std::string path =
+      "cannot open file:///home/player/games/zorvane/share/doc/about.html: no program to open web pages with "
+      "(xdg-open) is installed";
+  const std::string no_data =
+      "no data folder; tried:\n  /usr/share/games/zorvane\n  /home/player/.local/share/zorvane\nName one "
+      "with "
+      "--data DIR, or with ZORVANE_DATA=DIR. " +
+      path + " " + path;
+  const std::string one_long_word(60, 'W');
+  const struct {
+    const std::string& text;
+    int width, height;
+    bool all_lines;
+  } cases[] = {
+      {path, 1280, 720, true},    {path, 320, 240, true},          {no_data, 1280, 720, true},
+      {no_data, 320, 240, false}, {one_long_word, 320, 240, true}, {no_data, 480, 180, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20) + " in " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    const MessageBoxLayout box = LayoutMessageBox(c.text, font, c.width, c.height);
+    const PixelRect window{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)};
+    EXPECT_TRUE(Within(box.panel, window));
+    EXPECT_TRUE(Within(box.button, box.panel));
+    ASSERT_FALSE(box.lines.empty());
+    std::string shown;
+    for (const MessageBoxLine& line : box.lines) {
+      const PixelRect r{line.x, line.y, static_cast<float>(font.TextWidth(line.text)),
+                        static_cast<float>(font.CharHeight())};
+      EXPECT_TRUE(Within(r, box.panel)) << line.text;
+      EXPECT_LE(r.w, kMessageBoxTextWidth) << line.text;
+      EXPECT_LE(r.y + r.h, box.button.y) << line.text;
+      shown += line.text;
+    }
+    if (c.all_lines) {
+      EXPECT_EQ(Letters(shown), Letters(c.text));
+    } else {
+      ASSERT_TRUE(shown.ends_with("...")) << box.lines.back().text;
+      shown.resize(shown.size() - 3);
+      EXPECT_TRUE(Letters(c.text).starts_with(Letters(shown))) << shown;
+      EXPECT_LT(Letters(shown).size(), Letters(c.text).size());
+    }
+  }
+  // A short text: one line, the box centred.
+  const MessageBoxLayout box = LayoutMessageBox("ship 3 has no model", font, 1280, 720);
+  ASSERT_EQ(box.lines.size(), 1u);
+  EXPECT_NEAR(box.panel.x + box.panel.w / 2, 640, 1);
+  EXPECT_NEAR(box.panel.y + box.panel.h / 2, 360, 1);
 }
 
 TEST(CameraViewTest, FrustumFollowsFocalLengthAndViewport) {

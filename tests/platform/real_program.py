@@ -2,7 +2,8 @@
 xdotool and given a settings file of its own with --config: the frame cap,
 the game's fixed pace at a low frame rate, and taps shorter than the menu
 poll's interval on keys bound by the file, and one effect per press of
-Escape and the menu's keys, checked against the game's own recording.
+Escape and the menu's keys, checked against the game's own recording; a
+message box inside the window, read back from the window's pixels.
 
 Usage: real_program.py PROGRAM [TEST ...], from the folder that holds
 3dModels, with DISPLAY set."""
@@ -12,6 +13,7 @@ import re
 import signal
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -24,7 +26,8 @@ PROGRAM = ""
 class Game:
     """The program running windowed at 320 x 240 with the given settings."""
 
-    def __init__(self, settings):
+    def __init__(self, settings, path=None):
+        self.path = path  # $PATH for the program; None: the test's own
         self.folder = tempfile.mkdtemp()
         self.config = os.path.join(self.folder, "settings.toml")
         self.dump = os.path.join(self.folder, "state.json")
@@ -34,6 +37,8 @@ class Game:
     def __enter__(self):
         # The recordings go to the game's own folder too.
         environment = dict(os.environ, XDG_DATA_HOME=self.folder)
+        if self.path is not None:
+            environment["PATH"] = self.path
         self.process = subprocess.Popen(["./" + PROGRAM, "--config", self.config, "--dump-at-exit", self.dump],
                                         env=environment)
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--classname", PROGRAM],
@@ -63,6 +68,24 @@ class Game:
         caption = subprocess.run(["xdotool", "getwindowname", self.window], capture_output=True, text=True,
                                  check=True).stdout
         return float(re.search(r"([0-9.]+) FPS", caption).group(1))
+
+    def picture(self):
+        """The window's pixels: its width, height and a function giving the
+        (red, green, blue) of a pixel."""
+        data = subprocess.run(["xwd", "-id", self.window, "-silent"], capture_output=True, check=True).stdout
+        h = struct.unpack(">25I", data[:100])
+        header_size, width, height, byte_order, bpp, line = h[0], h[4], h[5], h[7], h[11], h[12]
+        masks, ncolors = h[14:17], h[19]
+        pixels = data[header_size + 12 * ncolors:]
+        step = bpp // 8
+        order = "little" if byte_order == 0 else "big"
+
+        def rgb(x, y):
+            at = y * line + x * step
+            v = int.from_bytes(pixels[at:at + step], order)
+            return tuple((v & m) >> ((m & -m).bit_length() - 1) for m in masks)
+
+        return width, height, rgb
 
     def settings(self):
         with open(self.config) as f:
@@ -192,6 +215,72 @@ class OnePressOneEffect(unittest.TestCase):
             state = game.end()
             self.assertEqual((state["menu"]["selected"], state["menu"]["visible"]), (5, True))
             self.assertIn('mode = "fullscreen"', game.settings())
+
+
+def box_and_game(picture):
+    """Where a message box's panel shows in the window's picture (the middle
+    of its pixels, or None) and how many pixels show the green floor grid
+    outside the panel."""
+    width, height, rgb = picture
+    panel = []
+    grid = 0
+    for y in range(0, height, 2):
+        for x in range(0, width, 2):
+            r, g, b = rgb(x, y)
+            if abs(r - 23) <= 2 and abs(g - 26) <= 2 and abs(b - 36) <= 2:
+                panel.append((x, y))
+            grid += g > 40 and g > 2 * r and g > 2 * b
+    middle = None
+    if len(panel) > 500:
+        middle = (sum(x for x, _ in panel) / len(panel), sum(y for _, y in panel) / len(panel))
+    return middle, grid
+
+
+class MessageBox(unittest.TestCase):
+    def test_the_window_draws_on_under_a_box_and_enter_answers_it(self):
+        # No program to open web pages with: the menu's web entry says so in
+        # a box.
+        with Game("", path=tempfile.gettempdir() + "/no-such-folder") as game:
+            started = time.monotonic() - 0.5  # the window showed half a second ago
+            for _ in range(3):
+                game.tap("Down", 0.08)
+                time.sleep(0.3)
+            game.tap("Return", 0.08)  # "Go to ..."
+            raised = time.monotonic()
+            time.sleep(1)
+            middle, grid = box_and_game(game.picture())
+            self.assertIsNotNone(middle, "no box in the window")
+            self.assertAlmostEqual(middle[0], 160, delta=20)
+            self.assertGreater(grid, 100, "the game is not drawn around the box")
+            # The window grows while the box is up: the box moves to its new
+            # middle and the game fills the new part too.
+            subprocess.run(["xdotool", "windowsize", game.window, "480", "360"], check=True)
+            time.sleep(1.5)
+            width, height, rgb = picture = game.picture()
+            self.assertEqual((width, height), (480, 360))
+            middle, _ = box_and_game(picture)
+            self.assertIsNotNone(middle, "no box after the window grew")
+            self.assertAlmostEqual(middle[0], 240, delta=20)
+            _, grid_right = box_and_game((width - 320, height, lambda x, y: rgb(x + 320, y)))
+            self.assertGreater(grid_right, 50, "the game is not drawn in the window's new part")
+            time.sleep(1)
+            game.tap("Return", 0.08)
+            answered = time.monotonic()
+            time.sleep(1)
+            middle, grid = box_and_game(game.picture())
+            self.assertIsNone(middle, "the box is still up after Enter")
+            self.assertIsNone(game.process.poll())
+            ran = time.monotonic() - started
+            state = game.end()
+        boxed = answered - raised
+        print(f"{ran:.2f} s of real time, the box up for {boxed:.2f} s: game clock {state['wall']:.2f} s")
+        # Enter answered the box and did not choose the web entry again; the
+        # game took the window's new size once the box was gone, and its
+        # clock stood still while the box was up.
+        self.assertEqual(state["urls"], 1)
+        self.assertEqual((state["menu"]["visible"], state["menu"]["selected"]), (True, 4))
+        self.assertEqual((state["menu"]["x"], state["menu"]["y"]), (240, 180))
+        self.assertAlmostEqual(state["wall"], ran - boxed, delta=0.6)
 
 
 if __name__ == "__main__":
