@@ -12,17 +12,23 @@
 //   driver's vertex work, which a software rasteriser does on that thread;
 //   the pixels are shaded later, on the rasteriser's own threads);
 // - the CPU time of all the program's threads per frame drawn alone, which
-//   other work on a shared machine sways far less than frames per second.
+//   other work on a shared machine sways far less than frames per second;
+// - each pass of the drawing alone, finished on its own (the driver made to
+//   complete it before the next begins), in milliseconds per frame: where a
+//   frame's time goes. Their sum is more than a frame, whose passes overlap.
 // The arena is brought to the same state in every run (a fixed number of
 // frames of fixed length) before the drawing-alone figure is taken, so that
 // runs of two builds draw the same picture.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "programs/program.h"
 
@@ -56,6 +62,43 @@ std::string LoadAverage() {
 struct Size {
   int width, height;
 };
+
+// Milliseconds per frame of each pass, in the order they come.
+using PassTimes = std::vector<std::pair<std::string, double>>;
+
+// Each pass of `seconds` of frames, drawn alone or (`busy`) as the real
+// loop makes them; "the rest" is the swap and, in the loop, its events and
+// game logic.
+PassTimes TimePasses(zv::Program& program, double seconds, bool busy) {
+  PassTimes times;
+  double last = 0;
+  const auto add = [&](const char* pass) {
+    glFinish();
+    const double now = Seconds();
+    auto it = std::find_if(times.begin(), times.end(), [&](const auto& t) { return t.first == pass; });
+    if (it == times.end()) it = times.insert(times.end(), {pass, 0.0});
+    it->second += now - last;
+    last = now;
+  };
+  program.GetRenderer().pass_done = add;
+  long frames = 0;
+  const double start = Seconds();
+  while (Seconds() - start < seconds) {
+    glFinish();
+    last = Seconds();
+    if (busy) {
+      program.Turn(false);
+    } else {
+      program.Draw();
+      program.Present();
+    }
+    add("the rest");
+    ++frames;
+  }
+  program.GetRenderer().pass_done = nullptr;
+  for (auto& t : times) t.second = t.second / double(frames) * 1e3;
+  return times;
+}
 
 void Measure(Size size) {
   const double start = Seconds();
@@ -117,6 +160,7 @@ void Measure(Size size) {
   const double draw_fps = double(drawn) / (Seconds() - draw_start);
   const double process_cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process_start;
   const int draw_calls = program.GetRenderer().DrawCalls();
+  const PassTimes passes = TimePasses(program, 3.0, false);
 
   // The real loop from there on. Its first frame's time spans everything
   // since the program started; two seconds let the pools fill again.
@@ -126,6 +170,7 @@ void Measure(Size size) {
   const double busy_start = Seconds();
   while (Seconds() - busy_start < 5.0) program.Turn(false);
   const double busy_fps = double(program.FramesDrawn() - frames_before) / (Seconds() - busy_start);
+  const PassTimes busy_passes = TimePasses(program, 3.0, true);
 
   std::printf(
       "%dx%d: busy arena %.1f fps, drawing alone %.1f fps, bare clear-and-swap %.1f fps, "
@@ -134,6 +179,15 @@ void Measure(Size size) {
       size.width, size.height, busy_fps, draw_fps, bare_fps, busy_fps / bare_fps,
       renderer_cpu / double(drawn) * 1e3, process_cpu / double(drawn) * 1e3, sprites, draw_calls,
       first_frame);
+  for (const auto& [name, times] : {std::pair{"drawn alone", &passes}, std::pair{"busy arena", &busy_passes}}) {
+    std::printf("%dx%d %s, each pass finished on its own (ms per frame):", size.width, size.height, name);
+    double sum = 0;
+    for (const auto& [pass, ms] : *times) {
+      std::printf(" %s %.2f,", pass.c_str(), ms);
+      sum += ms;
+    }
+    std::printf(" in all %.2f\n", sum);
+  }
   std::fflush(stdout);
 }
 

@@ -347,20 +347,26 @@ void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<c
                   instances_.data());
 
   glActiveTexture(GL_TEXTURE0);
+  PassDone("set-up");
   if (far_plane_) DrawFloorFirst();
+  PassDone("floor");
   // The solid objects mark their pixels for what goes over the floor after them.
   if (far_plane_ && (!sunk_.empty() || !under_sprites_.empty())) {
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   }
   DrawItems(false);
+  PassDone("solid meshes");
   DrawItems(true);
   if (far_plane_ && !under_sprites_.empty()) FloorDepthUnderSprites();
   glDisable(GL_STENCIL_TEST);
   glBindVertexArray(0);
+  PassDone("blended and planes");
 
   sprites_.Draw(view_, projection_, fog_);
+  PassDone("sprites");
   hud_.Draw(width, height);
+  PassDone("hud");
   draw_calls_ += sprites_.DrawCalls() + hud_.DrawCalls();
 }
 

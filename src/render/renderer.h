@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -62,6 +63,11 @@ class Renderer {
   // turned off to compare against their textures).
   void AllowLineGrids(bool allow) { allow_line_grids_ = allow; }
   int DrawCalls() const { return draw_calls_; }
+  // Told as each pass of a picture has been handed to the driver: "set-up"
+  // (the scene walked, the instances uploaded, the buffers cleared),
+  // "floor", "solid meshes", "blended and planes", "sprites", "hud". The
+  // render benchmark finishes the picture there to time each pass.
+  std::function<void(const char* pass)> pass_done;
 
  private:
   const Material untextured_;  // drawn for parts without a material
@@ -131,6 +137,9 @@ class Renderer {
   // Draws once, or once within each of `scissors` (x, y, width, height).
   void DrawItem(const Item& item, MeshOutput output, Blending blending, std::span<const glm::ivec4> scissors = {});
   void DrawItems(bool blended);
+  void PassDone(const char* pass) const {
+    if (pass_done) pass_done(pass);
+  }
 
   const Arena& arena_;
   TextureCache textures_;
