@@ -51,6 +51,8 @@ class CommandLine(unittest.TestCase):
             ("zorvane", ["extra"], "extra"),
             ("zorvane-duel", ["--replay", "no-such-recording.sim"], "--replay"),
             ("zorvane-sim", ["--bogus"], "--bogus"),
+            ("zorvane", ["--watch", "127.0.0.1", "--join", "127.0.0.1"], "excludes --watch"),
+            ("zorvane-sim", ["--watch", "127.0.0.1", "--host", "4000"], "excludes --watch"),
         ]
         for program, args, named in cases:
             with self.subTest(program=program, args=args):
