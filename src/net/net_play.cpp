@@ -245,9 +245,11 @@ bool NetPlay::Finished() const {
 
 void NetPlay::Leave(uint32_t wait_ms) {
   if (stage_ == Stage::kOver) return;
-  // The guest must have the close: inputs go on until it says so.
-  const bool host_waits = side_ == Side::kHost && close_tick_ > 0;
-  for (uint32_t waited = 0; host_waits && other_ != 0 && peer_acked_ < close_tick_ && waited < wait_ms;
+  // The other side must have every input of this side up to the close
+  // (inputs travel unreliable): they go on until it says so. A side that
+  // left without would have its last keys predicted there, not played.
+  const bool waits = side_ != Side::kWatcher && close_tick_ > 0;
+  for (uint32_t waited = 0; waits && other_ != 0 && peer_acked_ < close_tick_ && waited < wait_ms;
        waited += 20) {
     for (LinkEvent e = link_->Poll(20); e.kind != LinkEvent::kNone; e = link_->Poll(0)) {
       if (e.peer != other_) continue;
