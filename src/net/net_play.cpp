@@ -274,15 +274,19 @@ void NetPlay::OnConfirmed(long tick, InputBits keys) {
   if (confirmed) confirmed(tick, keys);
   if (side_ == Side::kHost) watchers_.Confirmed(tick, keys);
   if (tick % 60 != 0) return;
-  // The guest compares hashes from its first tick on (before it, a host
-  // alone keeps no checkpoints); watchers all along.
+  // Host and guest compare hashes from the guest's first tick on (before
+  // it, a host alone keeps no checkpoints); watchers compare the host's
+  // with theirs all along.
   const bool to_guest = other_ != 0 && side_ != Side::kWatcher && tick >= rollback_->FirstGuestTick();
   const bool to_watchers = side_ == Side::kHost && watchers_.Count() > 0;
-  if (!to_guest && !to_watchers && side_ != Side::kWatcher) return;
+  const bool compares = to_guest || side_ == Side::kWatcher;
+  if (!compares && !to_watchers) return;
+  // A tick confirmed as it runs (a host alone, a watcher) has no checkpoint
+  // kept: its hash is taken now.
   const HashMessage own{tick, tick == rollback_->Tick() ? rollback_->CheckpointNow().hash : rollback_->HashAfter(tick)};
   if (to_guest) link_->Send(other_, Encode(own));
   if (to_watchers) watchers_.SendAll(*link_, Encode(own));
-  if (!to_guest && side_ != Side::kWatcher) return;
+  if (!compares) return;
   own_hashes_.push_back(own);
   if (own_hashes_.size() > kHashesKept) own_hashes_.pop_front();
   CompareHashes();

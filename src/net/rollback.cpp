@@ -53,8 +53,9 @@ void Rollback::RunAt(long tick, bool again) {
   if (!NeedsRemote(tick)) s.predicted = 0;
   stepper_.Run(JoinedWith(tick, s.local, s.predicted));
   // A host alone never goes back: no checkpoint is needed until a guest
-  // comes (CheckpointNow makes the one it starts from).
-  if (NeedsRemote(tick) || NeedsRemote(tick + 1)) stepper_.Save(s.point);
+  // comes (CheckpointNow makes the one it starts from). Nor does a watcher,
+  // which runs only confirmed ticks.
+  if (side_ != Side::kWatcher && (NeedsRemote(tick) || NeedsRemote(tick + 1))) stepper_.Save(s.point);
 }
 
 const Checkpoint& Rollback::CheckpointNow() {
