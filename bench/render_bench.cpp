@@ -19,13 +19,21 @@
 // The arena is brought to the same state in every run (a fixed number of
 // frames of fixed length) before the drawing-alone figure is taken, so that
 // runs of two builds draw the same picture.
+//
+// bench_render --count-instructions WIDTHxHEIGHT, run under valgrind's
+// callgrind with instrumentation off at the start (see
+// bench/count_render_instructions.sh), draws that same arena three times
+// and has callgrind write its count after each pass, whatever the machine's
+// load: a figure that does not swing as times do on a shared machine.
 #include <epoxy/gl.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,20 +108,20 @@ PassTimes TimePasses(zv::Program& program, double seconds, bool busy) {
   return times;
 }
 
-void Measure(Size size) {
-  const double start = Seconds();
+// The program with its window shown at `size`, or exits.
+std::unique_ptr<zv::Program> OpenWindow(Size size) {
   zv::ProgramOptions options;
   options.fullscreen = false;
   options.width = size.width;
   options.height = size.height;
-  zv::Program program(options);
-  program.Window().Show();
+  auto program = std::make_unique<zv::Program>(options);
+  program->Window().Show();
   // A busy virtual display may take a while to give the window its size;
   // figures for a smaller drawable would mean nothing.
   int width = 0, height = 0;
   for (const double shown = Seconds(); Seconds() - shown < 5.0; SDL_Delay(10)) {
     SDL_PumpEvents();
-    program.Window().Size(width, height);
+    program->Window().Size(width, height);
     if (width == size.width && height == size.height) break;
   }
   if (width != size.width || height != size.height) {
@@ -121,7 +129,22 @@ void Measure(Size size) {
                  size.height);
     std::exit(1);
   }
-  program.HandleEvents();  // the game learns the new size
+  program->HandleEvents();  // the game learns the new size
+  return program;
+}
+
+// Five bots fight: four seconds of 60 frames each, the same in every run,
+// so that both projectile pools are busy.
+void BringToFixedState(zv::Game& game) {
+  game.SetMenuVisible(false);
+  game.ShipToSetUp(1).bot_active = game.ShipToSetUp(2).bot_active = true;
+  for (int i = 0; i < 240; ++i) game.RunFrame(1.0 / 60);
+}
+
+void Measure(Size size) {
+  const double start = Seconds();
+  const std::unique_ptr<zv::Program> owned = OpenWindow(size);
+  zv::Program& program = *owned;
   program.Draw();
   program.Present();
   glFinish();
@@ -138,12 +161,8 @@ void Measure(Size size) {
   }
   const double bare_fps = double(bare) / (Seconds() - bare_start);
 
-  // Five bots fight: four seconds of 60 frames each, the same in every run,
-  // so that both projectile pools are busy.
   zv::Game& game = program.GetGame();
-  game.SetMenuVisible(false);
-  game.ShipToSetUp(1).bot_active = game.ShipToSetUp(2).bot_active = true;
-  for (int i = 0; i < 240; ++i) game.RunFrame(1.0 / 60);
+  BringToFixedState(game);
   const int sprites = VisibleSprites(*game.arena->scene);
 
   // The arena as it stands, drawn without running frames.
@@ -191,6 +210,30 @@ void Measure(Size size) {
   std::fflush(stdout);
 }
 
+// The arena in its fixed state drawn three times, callgrind's count written
+// after each pass (named as the pass) and after the swap ("the rest"). A
+// frame drawn first, uncounted, makes the driver build its shader variants.
+void CountInstructions(Size size) {
+  const std::unique_ptr<zv::Program> program = OpenWindow(size);
+  BringToFixedState(program->GetGame());
+  program->Draw();
+  program->Present();
+  glFinish();
+  program->GetRenderer().pass_done = [](const char* pass) {
+    glFinish();
+    CALLGRIND_DUMP_STATS_AT(pass);
+  };
+  CALLGRIND_START_INSTRUMENTATION;
+  for (int frame = 0; frame < 3; ++frame) {
+    program->Draw();
+    program->Present();
+    glFinish();
+    CALLGRIND_DUMP_STATS_AT("the rest");
+  }
+  CALLGRIND_STOP_INSTRUMENTATION;
+  program->GetRenderer().pass_done = nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,13 +248,21 @@ int main(int argc, char** argv) {
       if (std::system((self + size).c_str()) != 0) status = 1;
     return status;
   }
-  for (int i = 1; i < argc; ++i) {
+  const bool count = std::string(argv[1]) == "--count-instructions";
+  if (count && argc != 3) {
+    std::fprintf(stderr, "usage: bench_render --count-instructions WIDTHxHEIGHT\n");
+    return 2;
+  }
+  for (int i = count ? 2 : 1; i < argc; ++i) {
     Size s{};
     if (std::sscanf(argv[i], "%dx%d", &s.width, &s.height) != 2 || s.width <= 0 || s.height <= 0) {
-      std::fprintf(stderr, "usage: bench_render [WIDTHxHEIGHT ...]\n");
+      std::fprintf(stderr, "usage: bench_render [WIDTHxHEIGHT ...] | --count-instructions WIDTHxHEIGHT\n");
       return 2;
     }
-    Measure(s);
+    if (count)
+      CountInstructions(s);
+    else
+      Measure(s);
   }
   return 0;
 }

@@ -10,7 +10,7 @@ packages=(
   libx11-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth xdotool x11-apps x11-utils xfonts-base fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev lintian file
   clang-14 libclang-rt-14-dev
-  python3 time
+  python3 time valgrind
 )
 
 missing=()
