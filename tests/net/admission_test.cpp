@@ -114,7 +114,7 @@ TEST_F(Admission, APeerThatNeverSaysHelloIsDroppedAfterTwoSeconds) {
   Player host(meshes_, Side::kHost, port, "");
   RawPeer silent(NetLink::Join("127.0.0.1", port));
   const double took = Until([&] { return host.Said("did not say hello"); }, 5, {host.play.get()}, &silent);
-  EXPECT_TRUE(host.Said("a peer that did not say hello within 2 s was dropped"));
+  EXPECT_TRUE(host.Said("a peer that did not say hello within 2.0 s was dropped")) << "on the loopback address";
   EXPECT_GE(took, 1.9);
   EXPECT_LT(took, 3);
   Until([&] { return !silent.connected; }, 3, {host.play.get()}, &silent);
