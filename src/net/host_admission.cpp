@@ -2,6 +2,9 @@
 // let in as the guest or a watcher, or turned away.
 #include "net/net_play.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "net/handshake.h"
 
 namespace zv::net {
@@ -46,13 +49,24 @@ void NetPlay::TakeAtHost(const LinkEvent& e, double now) {
   }
 }
 
+// A lost hello (or answer) comes again only after the transport's resend
+// time, which grows with the round trip: over a slow, lossy link one or two
+// losses took longer than 2 s and a real guest was turned away. A silent
+// peer still holds its place no longer than kMostHelloSeconds.
+double NetPlay::HelloSeconds(PeerId peer) const {
+  return std::clamp(kHelloRoundTrips * link_->RoundTripMs(peer) / 1000.0, kHelloSeconds, kMostHelloSeconds);
+}
+
 void NetPlay::DropLateVisitors(double now) {
   for (auto it = visitors_.begin(); it != visitors_.end();) {
-    if (now - it->second.since <= kHelloSeconds) {
+    const double allowed = HelloSeconds(it->first);
+    if (now - it->second.since <= allowed) {
       ++it;
       continue;
     }
-    options_.tell("a peer that did not say hello within 2 s was dropped");
+    char news[80];
+    std::snprintf(news, sizeof news, "a peer that did not say hello within %.1f s was dropped", allowed);
+    options_.tell(news);
     link_->Drop(it->first);
     it = visitors_.erase(it);
   }

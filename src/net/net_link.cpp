@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <map>
 
@@ -18,6 +19,18 @@ enum Notice : enet_uint32 { kSilent = 0, kLeaving = 1 };
 constexpr size_t kChannels = 2;
 constexpr enet_uint8 kHeartbeatChannel = 1;
 constexpr enet_uint32 kHeartbeatMs = 100;
+// A pause longer than this between two polls is this side's own (starved
+// of time or stopped): the peers' silence is not counted over the rest.
+constexpr uint64_t kOwnPauseMs = kPeerTimeoutMs / 4;
+
+// Milliseconds on a clock that only goes forward. The transport's own
+// clock is the wall clock: set back, it made every peer look silent for
+// weeks at once.
+uint64_t SteadyMs() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
 
 bool AllAcknowledgedBy(const ENetPeer& peer) {
   return enet_list_empty(&peer.outgoingCommands) && enet_list_empty(&peer.sentReliableCommands);
@@ -37,13 +50,14 @@ struct NetLink::State {
   struct Connection {
     ENetPeer* peer = nullptr;
     bool connected = false;  // false while a joiner's connection is being made
-    enet_uint32 last_heard = 0;
+    uint64_t last_heard = 0;  // SteadyMs, less this side's own pauses since
     bool heard_since_connect = false;
-    enet_uint32 last_heartbeat = 0;
+    uint64_t last_heartbeat = 0;
   };
   ENetHost* host = nullptr;
   std::map<PeerId, Connection> peers;
   PeerId next_id = 1;
+  uint64_t last_listened = 0;  // when the last poll ended
 
   ~State() {
     if (host) enet_host_destroy(host);
@@ -71,7 +85,7 @@ struct NetLink::State {
   }
   // Sends each peer its heartbeat when the last one is kHeartbeatMs old.
   void BeatIfDue() {
-    const enet_uint32 now = enet_time_get();
+    const uint64_t now = SteadyMs();
     for (auto& [id, c] : peers) {
       if (!c.connected || now - c.last_heartbeat < kHeartbeatMs) continue;
       c.last_heartbeat = now;
@@ -80,6 +94,15 @@ struct NetLink::State {
       if (enet_peer_send(c.peer, kHeartbeatChannel, beat) != 0) enet_packet_destroy(beat);
     }
   }
+  // Silence is counted only over the time this side listened: after a
+  // pause of its own (the whole machine stalled, say, the peers and the
+  // path with it) each peer has its time again to be heard.
+  void ForgiveOwnPause() {
+    const uint64_t now = SteadyMs();
+    if (last_listened != 0 && now - last_listened > kOwnPauseMs)
+      for (auto& [id, c] : peers) c.last_heard += now - last_listened - kOwnPauseMs;
+  }
+  LinkEvent Next(uint32_t wait_ms);
   bool AllAcknowledged() const {
     for (const auto& [id, c] : peers)
       if (c.connected && !AllAcknowledgedBy(*c.peer)) return false;
@@ -126,20 +149,27 @@ std::unique_ptr<NetLink> NetLink::Join(const std::string& host, uint16_t port) {
 }
 
 LinkEvent NetLink::Poll(uint32_t wait_ms) {
+  state_->ForgiveOwnPause();
+  LinkEvent out = state_->Next(wait_ms);
+  state_->last_listened = SteadyMs();
+  return out;
+}
+
+LinkEvent NetLink::State::Next(uint32_t wait_ms) {
   ENetEvent e;
   LinkEvent out;
-  state_->BeatIfDue();
-  while (enet_host_service(state_->host, &e, wait_ms) > 0) {
-    PeerId id = State::IdOf(e.peer);
-    State::Connection* c = state_->Find(id);
+  BeatIfDue();
+  while (enet_host_service(host, &e, wait_ms) > 0) {
+    PeerId id = IdOf(e.peer);
+    Connection* c = Find(id);
     switch (e.type) {
       case ENET_EVENT_TYPE_CONNECT:
         if (!c) {
-          id = state_->Add(e.peer);
-          c = state_->Find(id);
+          id = Add(e.peer);
+          c = Find(id);
         }
         c->connected = true;
-        c->last_heard = enet_time_get();
+        c->last_heard = SteadyMs();
         c->heard_since_connect = false;
         KeepWatch(e.peer);
         // The game's stream is small and steady: never shrink the window of
@@ -152,7 +182,7 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
         return out;
       case ENET_EVENT_TYPE_RECEIVE:
         if (c) {
-          c->last_heard = enet_time_get();
+          c->last_heard = SteadyMs();
           c->heard_since_connect = true;
         }
         // On the heartbeat's channel only what is more than a heartbeat.
@@ -166,7 +196,7 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
         continue;
       case ENET_EVENT_TYPE_DISCONNECT:
         if (!c) continue;
-        state_->Forget(id);
+        Forget(id);
         out.kind = LinkEvent::kDisconnected;
         out.peer = id;
         out.farewell = e.data == kLeaving ? Farewell::kLeft : Farewell::kTimedOut;
@@ -175,19 +205,19 @@ LinkEvent NetLink::Poll(uint32_t wait_ms) {
         break;
     }
   }
-  const enet_uint32 now = enet_time_get();
-  for (auto& [id, c] : state_->peers) {
+  const uint64_t now = SteadyMs();
+  for (auto& [id, c] : peers) {
     // The two sides see the connection made at different moments (the
     // last packet of the transport's handshake may be lost and resent), so
     // the peer's first word gets a longer time than its heartbeat.
-    const enet_uint32 limit = c.heard_since_connect ? kPeerTimeoutMs : kFirstWordTimeoutMs;
+    const uint64_t limit = c.heard_since_connect ? kPeerTimeoutMs : kFirstWordTimeoutMs;
     if (!c.connected || now - c.last_heard <= limit) continue;
     // Not a heartbeat for this long: the peer is gone without a word.
     enet_peer_reset(c.peer);
     out.kind = LinkEvent::kDisconnected;
     out.peer = id;
     out.farewell = Farewell::kTimedOut;
-    state_->Forget(id);
+    Forget(id);
     return out;
   }
   return out;
@@ -224,10 +254,10 @@ void NetLink::Close(uint32_t wait_ms) {
   // a message lost on the way may take seconds to be resent, and a peer
   // that hears nothing for that long would take this side for gone. Once
   // leaving, the transport sends no heartbeat any more.
-  const enet_uint32 deadline = enet_time_get() + wait_ms;
+  const uint64_t deadline = SteadyMs() + wait_ms;
   const auto remaining = [deadline] {
-    const enet_uint32 now = enet_time_get();
-    return deadline > now ? deadline - now : 0;
+    const uint64_t now = SteadyMs();
+    return static_cast<enet_uint32>(deadline > now ? deadline - now : 0);
   };
   ENetEvent e;
   while (!state_->peers.empty() && !state_->AllAcknowledged() && remaining() > 0) {

@@ -20,7 +20,9 @@ class NetError : public std::runtime_error {
 inline constexpr uint16_t kDefaultPort = 27960;
 
 // A peer that stays silent this long (not even its heartbeat, sent ten
-// times a second) is taken for gone.
+// times a second) is taken for gone. Only time this side listened counts:
+// a long pause between two of its polls (half a second and more) is its
+// own, not the peer's.
 inline constexpr uint32_t kPeerTimeoutMs = 2000;
 // A peer that says nothing this long after the connection is made.
 inline constexpr uint32_t kFirstWordTimeoutMs = 10000;

@@ -91,8 +91,12 @@ class NetPlay {
   // Told before each tick runs (see Rollback::before_tick).
   std::function<void(long tick, bool again)> before_tick;
 
-  // A peer gets this long to say hello, and a host to answer with the game.
+  // A peer gets this long to say hello (and answer the password), or on a
+  // slow link kHelloRoundTrips of its round trips, at most kMostHelloSeconds;
+  // a host gets kStartSeconds to answer with the game.
   static constexpr double kHelloSeconds = 2;
+  static constexpr double kHelloRoundTrips = 8;
+  static constexpr double kMostHelloSeconds = 5;
   static constexpr double kStartSeconds = 5;
   // Once the host has answered, this long for its game to come (a slow,
   // lossy link takes seconds to carry a snapshot).
@@ -127,6 +131,7 @@ class NetPlay {
   // Turns the visitor away with `reason` (said to it and, as news, here).
   void Refuse(PeerId peer, const std::string& reason, const std::string& news);
   void DropLateVisitors(double now);
+  double HelloSeconds(PeerId peer) const;
   void TakeStart(std::string_view message);
   void TakeInputs(std::string_view message);
   void TakeWatched(std::string_view message);

@@ -121,7 +121,12 @@ int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Co
   long run = 0;  // ticks this side has run
   PaceKeeper pace;
   while (play->GetStage() != NetPlay::Stage::kOver && !play->Finished()) {
-    const double until = started ? origin + static_cast<double>(run + 1) * slot : now() + 0.02;
+    // Until the next tick is due; a side held back for the other's inputs
+    // waits in the transport instead, which returns as soon as they come.
+    // (Behind its schedule, it would otherwise poll without a pause and
+    // take a whole core from the other side and the link while it waits.)
+    const bool due = started && play->CanRun();
+    const double until = due ? origin + static_cast<double>(run + 1) * slot : now() + 0.02;
     play->Service(now(), static_cast<uint32_t>(std::clamp((until - now()) * 1000, 0.0, 20.0)));
     if (!play->CanRun()) continue;
     if (!started) {

@@ -15,13 +15,11 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <netinet/in.h>
-#include <stdexcept>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
 #include "assets/assimp_mesh_loader.h"
+#include "free_port.h"
 #include "net/net_play.h"
 #include "sim/runner.h"
 
@@ -41,21 +39,6 @@ long ResidentKiB() {
     std::fclose(f);
   }
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// A UDP port nobody uses now, as the system hands them out: tests that run
-// at once, and the connections they make, each get their own.
-uint16_t FreePort() {
-  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-    throw std::runtime_error("no free port");
-  ::close(s);
-  return ntohs(address.sin_port);
 }
 
 // One side's game and network play.
@@ -114,7 +97,7 @@ TEST_F(Admission, APeerThatNeverSaysHelloIsDroppedAfterTwoSeconds) {
   Player host(meshes_, Side::kHost, port, "");
   RawPeer silent(NetLink::Join("127.0.0.1", port));
   const double took = Until([&] { return host.Said("did not say hello"); }, 5, {host.play.get()}, &silent);
-  EXPECT_TRUE(host.Said("a peer that did not say hello within 2 s was dropped"));
+  EXPECT_TRUE(host.Said("a peer that did not say hello within 2.0 s was dropped")) << "on the loopback address";
   EXPECT_GE(took, 1.9);
   EXPECT_LT(took, 3);
   Until([&] { return !silent.connected; }, 3, {host.play.get()}, &silent);

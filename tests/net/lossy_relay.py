@@ -22,6 +22,7 @@ class LossyRelay:
         self.queue = []  # (due, order, socket, data, address)
         self.order = 0
         self.dropped = self.passed = 0
+        self.latest = 0.0  # the most a packet went out after it was due, in seconds
         self.stopping = False
         self.lock = threading.Lock()
         self.threads = [threading.Thread(target=self._receive, args=(s,), daemon=True)
@@ -60,9 +61,16 @@ class LossyRelay:
                 ready = []
                 while self.queue and self.queue[0][0] <= time.monotonic():
                     ready.append(heapq.heappop(self.queue))
-            for _, _, out, data, to in ready:
+            for due, _, out, data, to in ready:
                 out.sendto(data, to)
+                self.latest = max(self.latest, time.monotonic() - due)
             time.sleep(0.002)
+
+    def story(self):
+        """What the relay did, for a failure's message: a relay starved of
+        time holds packets back longer than it was asked to."""
+        return (f"relay: passed {self.passed}, dropped {self.dropped}, "
+                f"sent at most {self.latest * 1000:.0f} ms late")
 
     def stop(self):
         self.stopping = True

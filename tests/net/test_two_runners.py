@@ -28,6 +28,8 @@ INPUT_DELAY = 2
 # The host waits for its guest, which starts from the host's game before
 # its first tick and flies pilot 2 from this tick on.
 GUEST_FROM = 41
+# The origin of the times in a failure's story, shared by every runner.
+STARTED = time.monotonic()
 
 
 def random_keys(rng, names, seconds, lead=""):
@@ -64,7 +66,9 @@ def free_port():
 class Runner:
     """A zorvane-sim process whose standard error is watched line by line."""
 
-    def __init__(self, args, script):
+    def __init__(self, name, args, script):
+        self.name = name
+        self.code = None
         self.file = tempfile.NamedTemporaryFile("w", suffix=".sim", delete=False)
         self.file.write(script)
         self.file.close()
@@ -95,12 +99,12 @@ class Runner:
         raise AssertionError(f"no '{words}' within {timeout} s; said: {self.said()}")
 
     def finish(self, timeout=120):
-        code = self.proc.wait(timeout=timeout)
+        self.code = self.proc.wait(timeout=timeout)
         self.reader.join(timeout=5)
         self.out_reader.join(timeout=5)
         if os.path.exists(self.file.name):
             os.unlink(self.file.name)
-        return code
+        return self.code
 
     def said(self):
         return " | ".join(line for _, line in self.lines)
@@ -110,19 +114,31 @@ class Runner:
             self.proc.kill()
         self.finish()
 
+    def story(self):
+        """Its exit code and standard error, each line with its time."""
+        code = "still running" if self.code is None else f"exit {self.code}"
+        lines = "".join(f"\n  {when - STARTED:8.2f} {line}" for when, line in list(self.lines))
+        return f"{self.name} ({code}):{lines}"
+
+
+def stories(*runners):
+    """What every runner of a case said, for a failure's message: the side
+    that fails first is often not the one at fault."""
+    return "\n" + "\n".join(r.story() for r in runners)
+
 
 def host(script, port, *flags, speed="1"):
-    runner = Runner([*flags, "--host", str(port), "--speed", speed], script)
+    runner = Runner("host", [*flags, "--host", str(port), "--speed", speed], script)
     runner.wait_for("waiting for a guest", 30)
     return runner
 
 
 def guest(keys, port, *flags, speed="1"):
-    return Runner([*flags, "--join", f"127.0.0.1:{port}", "--speed", speed], keys)
+    return Runner("guest", [*flags, "--join", f"127.0.0.1:{port}", "--speed", speed], keys)
 
 
 def watcher(port, speed="1"):
-    return Runner(["--watch", f"127.0.0.1:{port}", "--speed", speed], "dump\ndump asteroids\n")
+    return Runner("watcher", ["--watch", f"127.0.0.1:{port}", "--speed", speed], "dump\ndump asteroids\n")
 
 
 class NetworkPlay(unittest.TestCase):
@@ -156,14 +172,16 @@ class NetworkPlay(unittest.TestCase):
                 try:
                     g = self.start(guest(guest_keys + "dump\ndump asteroids\n", relay.port if relay else port,
                                          "--record", records[1], speed=speed))
-                    self.assertEqual(g.finish(), 0, g.said())
-                    self.assertEqual(h.finish(), 0, h.said())
+                    g.finish()
+                    h.finish()
                 finally:
                     if relay:
                         relay.stop()
-                self.assertIn("the host ended the game", g.said())
+                story = stories(h, g) + (f"\n{relay.story()}" if relay else "")
+                self.assertEqual((h.code, g.code), (0, 0), story)
+                self.assertIn("the host ended the game", g.said(), story)
                 for r in (h, g):
-                    self.assertNotIn("out of step", r.said())
+                    self.assertNotIn("out of step", r.said(), story)
                     self.assertRegex(r.said(), r"net: input delay 2 ticks, rollbacks \d+, ticks replayed \d+, "
                                                r"longest rollback \d+ ticks, sent [\d.]+ kB/s, received [\d.]+ kB/s")
                 host_states, guest_states = h.out.splitlines(), g.out.splitlines()
@@ -207,9 +225,11 @@ class NetworkPlay(unittest.TestCase):
         killed.proc.send_signal(signal.SIGKILL)
         h.wait_for("a watcher left (2 watching)", 10)
         for r in (g, h, early, late):
-            self.assertEqual(r.finish(), 0, r.said())
+            r.finish()
+        story = stories(h, g, early, late)
+        self.assertEqual([r.code for r in (h, g, early, late)], [0, 0, 0, 0], story)
         for r in (h, g, early, late):
-            self.assertNotIn("out of step", r.said())
+            self.assertNotIn("out of step", r.said(), story)
         self.assertIn("the host ended the game", late.said())
         states = [r.out.splitlines() for r in (h, g, early, late)]
         self.assertEqual(len(states[0]), 2)
@@ -238,13 +258,13 @@ class NetworkPlay(unittest.TestCase):
                 killed_at = time.monotonic()
                 noticed = survivor.wait_for(news, 10)
                 print(f"killed {victim} noticed after {noticed - killed_at:.2f} s")
-                self.assertLess(noticed - killed_at, 3, survivor.said())
+                self.assertLess(noticed - killed_at, 3, stories(survivor))
                 if victim == "guest":
                     # The host's game goes on alone to the end of its script.
-                    self.assertEqual(h.finish(), 0, h.said())
+                    self.assertEqual(h.finish(), 0, stories(h))
                     self.assertEqual(len(h.out.splitlines()), 1)
                 else:
-                    self.assertEqual(g.finish(), 1, g.said())
+                    self.assertEqual(g.finish(), 1, stories(g))
 
     def test_a_guest_of_another_build_is_refused_on_both_sides(self):
         port = free_port()
@@ -259,7 +279,7 @@ class NetworkPlay(unittest.TestCase):
         for script in ("ticks 60\nset ship 1 life 3\n", "ticks 60\nmenu show\n", "dump\nticks 60\n",
                        "run 1 30 U\n"):
             with self.subTest(script=script):
-                r = Runner(["--host", str(free_port())], script)
+                r = Runner("host", ["--host", str(free_port())], script)
                 self.assertEqual(r.finish(30), 2)
                 self.assertIn("a network game's script holds", r.said())
 
