@@ -144,6 +144,8 @@ class Program {
   // The sounds of a network game (null in other games).
   net::RollbackSound* RollbackSounds() { return rollback_sound_.get(); }
   long FramesDrawn() const { return frames_drawn_; }
+  // Seconds message boxes have been up inside the window since the last call.
+  double TakeTimeInBoxes() { return messages_.TakeTimeShown(); }
   // What is kept for the state at the end (with keep_events).
   sim::SoundRecorder& KeptSounds() { return kept_sounds_; }
   sim::MessageRecorder& KeptMessages() { return kept_messages_; }

@@ -37,7 +37,9 @@ class ReplayViewer {
       program_.HandleWindowEvent(e);
     }
     const double now = clock_.Now();
-    const double step = started_ ? now - last_turn_ : 0;
+    // While a box the replay showed was up, the replay stood still.
+    const double in_boxes = program_.TakeTimeInBoxes();
+    const double step = started_ ? std::max(0.0, now - last_turn_ - in_boxes) : 0;
     started_ = true;
     last_turn_ = now;
     const bool fast = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RIGHT] != 0;

@@ -26,8 +26,9 @@ PROGRAM = ""
 class Game:
     """The program running windowed at 320 x 240 with the given settings."""
 
-    def __init__(self, settings, path=None):
+    def __init__(self, settings, path=None, options=()):
         self.path = path  # $PATH for the program; None: the test's own
+        self.options = list(options)  # more of its command line
         self.folder = tempfile.mkdtemp()
         self.config = os.path.join(self.folder, "settings.toml")
         self.dump = os.path.join(self.folder, "state.json")
@@ -39,8 +40,8 @@ class Game:
         environment = dict(os.environ, XDG_DATA_HOME=self.folder)
         if self.path is not None:
             environment["PATH"] = self.path
-        self.process = subprocess.Popen(["./" + PROGRAM, "--config", self.config, "--dump-at-exit", self.dump],
-                                        env=environment)
+        self.process = subprocess.Popen(["./" + PROGRAM, "--config", self.config, "--dump-at-exit", self.dump,
+                                         *self.options], env=environment)
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--classname", PROGRAM],
                                capture_output=True, text=True, timeout=60, check=True)
         self.window = found.stdout.split()[0]
@@ -282,6 +283,33 @@ class MessageBox(unittest.TestCase):
         self.assertEqual((state["menu"]["x"], state["menu"]["y"]), (240, 180))
         self.assertAlmostEqual(state["wall"], ran - boxed, delta=0.6)
 
+    def test_a_replay_stands_still_while_its_box_is_up(self):
+        no_opener = tempfile.gettempdir() + "/no-such-folder"
+        with Game("", path=no_opener) as game:
+            for _ in range(3):
+                game.tap("Down", 0.08)
+                time.sleep(0.3)
+            game.tap("Return", 0.08)  # "Go to ...": a box
+            time.sleep(1)
+            game.tap("Return", 0.08)
+            time.sleep(3)
+            recorded = game.end()["wall"]
+            [name] = os.listdir(os.path.join(game.folder, "zorvane", "replays"))
+            replay = os.path.join(game.folder, "zorvane", "replays", name)
+            # The replay reaches the box about a second and a half in. Up
+            # for over two seconds, then a second more of the replay: it
+            # stands short of its end unless the box's time was played on.
+            with Game("", path=no_opener, options=["--replay", replay]) as viewer:
+                deadline = time.monotonic() + 10
+                while box_and_game(viewer.picture())[0] is None:
+                    self.assertLess(time.monotonic(), deadline, "the replay shows no box")
+                    time.sleep(0.2)
+                time.sleep(2.5)
+                viewer.tap("Return", 0.08)
+                time.sleep(1)
+                watched = viewer.end()["wall"]
+        print(f"recorded {recorded:.2f} s; a second after the box the replay stood at {watched:.2f} s")
+        self.assertLess(watched, recorded - 1.5)
 
 if __name__ == "__main__":
     PROGRAM = sys.argv[1]
