@@ -4,6 +4,7 @@
 // "1q.jpg", "NET.bmp", "icon.ico".
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -12,7 +13,7 @@ namespace zv {
 struct EmbeddedAsset {
   const char* name;
   const unsigned char* data;
-  unsigned long size;
+  size_t size;
 };
 
 // Returns nullptr when no asset of that name is carried.

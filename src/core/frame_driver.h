@@ -8,6 +8,7 @@
 // for.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace zv {
@@ -32,14 +33,14 @@ class FrameDriver {
   void FrameWithDelta(double delta_time);
 
   double NewTime() const { return new_time_; }
-  long Frames() const { return frames_; }
+  int64_t Frames() const { return frames_; }
 
   // Everything the driver goes on from, for a snapshot: its frame count and
   // time, and its mapping of the wall clock.
   struct State {
     bool enabled;
     double new_time;
-    long frames;
+    int64_t frames;
     double last_frame_wall, off_since, paused;
   };
   State Save() const { return {enabled_, new_time_, frames_, last_frame_wall_, off_since_, paused_}; }
@@ -62,7 +63,7 @@ class FrameDriver {
   double last_frame_wall_;
   double off_since_ = 0;
   double paused_ = 0;  // switched-off time since the last frame
-  long frames_ = 0;
+  int64_t frames_ = 0;
 };
 
 }  // namespace zv

@@ -1,14 +1,14 @@
 #include "core/snapshot.h"
 
+#include "core/wide_product.h"
+
 namespace zv {
 namespace {
 
-__extension__ using Product = unsigned __int128;
-
 // Both halves of the 128-bit product, folded into one word.
 uint64_t Mix(uint64_t a, uint64_t b) {
-  const Product p = static_cast<Product>(a) * b;
-  return static_cast<uint64_t>(p) ^ static_cast<uint64_t>(p >> 64);
+  const WideProduct p = MultiplyWide(a, b);
+  return p.low ^ p.high;
 }
 
 constexpr uint64_t kSecrets[5] = {0xa0761d6478bd642full, 0xe7037ed1a0b428dbull, 0x8ebc6af09c88c6e3ull,

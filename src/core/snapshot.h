@@ -1,15 +1,20 @@
-// The byte stream a game's state is saved into and restored from. Values
-// are stored as the machine holds them; a snapshot only ever goes back into
-// a game of the same build (its header says which, see match/game.h), so the
-// stream needs no tags. The reader checks every read against the end of the
+// The byte stream a game's state is saved into and restored from, and the
+// network's messages are written in. Values are stored at fixed widths
+// (int32_t, uint64_t, float, double, never `long` or `size_t`), little-endian
+// and in IEEE 754 form, as every machine the game is built for holds them,
+// so the same state gives the same bytes everywhere. A snapshot only ever
+// goes back into a game of the same version (its header says which, see
+// match/game.h), so the stream needs no tags. The reader checks every read against the end of the
 // buffer and every flag and choice against its range, so a damaged buffer is
 // refused with a SnapshotError and never read out of bounds.
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -20,6 +25,10 @@
 #include "core/vector.h"
 
 namespace zv {
+
+static_assert(std::endian::native == std::endian::little, "snapshots and messages are little-endian");
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
+              "snapshots and messages hold IEEE 754 numbers");
 
 class SnapshotError : public std::runtime_error {
  public:

@@ -152,7 +152,7 @@ class Game {
   float match_clock = kMatchSeconds;   // remaining match time
   std::string caption;                 // the window's caption
   int client_width = 0, client_height = 0;
-  long urls_opened = 0;
+  int64_t urls_opened = 0;
   // Told each step of a frame's work as it starts, with the slot or index it
   // works on (0 where there is none); lets tests watch the order of a frame.
   std::function<void(std::string_view step, int index)> trace_frame;

@@ -140,14 +140,14 @@ void Game::RestoreState(std::span<const std::byte> snapshot) {
   const SoundLibrary& sounds = *battle.scene.sounds;
   driver.enabled = in.GetBool();
   driver.new_time = in.Get<double>();
-  driver.frames = in.Get<long>();
+  driver.frames = in.Get<int64_t>();
   frames_->Restore(driver);
   for (size_t i = 0; i < timers_.size(); ++i) {
     timers[i].enabled = in.GetBool();
     timers_[i]->Restore(timers[i]);
   }
   match_clock = in.Get<float>();
-  urls_opened = in.Get<long>();
+  urls_opened = in.Get<int64_t>();
   closed_ = in.GetBool();
   carry_out_was_held_ = in.GetBool();
   RestoreMenu(in, *menu, sounds);

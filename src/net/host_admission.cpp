@@ -113,7 +113,7 @@ void NetPlay::Admit(PeerId peer, const Visitor& visitor) {
   if (watcher) {
     // A watcher starts from the last confirmed tick and is sent every
     // confirmed input after it.
-    const long tick = rollback_->Confirmed();
+    const int64_t tick = rollback_->Confirmed();
     link_->Send(peer, Encode(StartMessage{identity_, tick, 0, rollback_->CheckpointConfirmed()}));
     watchers_.Add(peer, tick + 1);
     options_.tell("a watcher joined " + WatcherCount());
@@ -121,7 +121,7 @@ void NetPlay::Admit(PeerId peer, const Visitor& visitor) {
   }
   // The guest starts from the last tick run (the host plays alone, so it is
   // confirmed) and flies a little later, when its game has come and caught up.
-  const long tick = rollback_->Tick();
+  const int64_t tick = rollback_->Tick();
   StartMessage start{identity_, tick, tick + 1 + kJoinLead, rollback_->CheckpointNow()};
   rollback_->GuestFrom(start.guest_from);
   link_->Send(peer, Encode(start));

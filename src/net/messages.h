@@ -61,8 +61,8 @@ std::optional<WatchedMessage> DecodeWatched(std::string_view message);
 
 struct StartMessage {
   std::string identity;  // the host's build and version
-  long tick = 0;         // the snapshot is the game after this tick
-  long guest_from = 0;   // the first tick the guest flies (0: a watcher)
+  int64_t tick = 0;         // the snapshot is the game after this tick
+  int64_t guest_from = 0;   // the first tick the guest flies (0: a watcher)
   Checkpoint point;      // its game, fixed clock, keys and wall time
 };
 std::string Encode(const StartMessage& m);
@@ -71,7 +71,7 @@ std::string Encode(const StartMessage& m);
 StartMessage DecodeStart(std::string_view message);
 
 struct HashMessage {
-  long tick = 0;
+  int64_t tick = 0;
   uint64_t hash = 0;
 };
 std::string Encode(const HashMessage& m);

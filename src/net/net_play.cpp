@@ -50,11 +50,11 @@ std::unique_ptr<NetPlay> NetPlay::Watch(const NetOptions& options, const std::st
   return std::unique_ptr<NetPlay>(new NetPlay(options, Side::kWatcher, NetLink::Join(host, port), stepper));
 }
 
-void NetPlay::StartRollback(long tick, long guest_from) {
-  const long delay = side_ == Side::kWatcher ? 0 : options_.input_delay;
+void NetPlay::StartRollback(int64_t tick, int64_t guest_from) {
+  const int64_t delay = side_ == Side::kWatcher ? 0 : options_.input_delay;
   rollback_ = std::make_unique<Rollback>(stepper_, side_, tick, guest_from, delay);
-  rollback_->confirmed = [this](long t, InputBits keys) { OnConfirmed(t, keys); };
-  rollback_->before_tick = [this](long t, bool again) {
+  rollback_->confirmed = [this](int64_t t, InputBits keys) { OnConfirmed(t, keys); };
+  rollback_->before_tick = [this](int64_t t, bool again) {
     if (before_tick) before_tick(t, again);
   };
 }
@@ -177,10 +177,10 @@ void NetPlay::TakeInputs(std::string_view message) {
   if (!rollback_) return;
   const std::optional<InputsMessage> m = DecodeInputs(message);
   if (!m) return Fail("the other side sent inputs that cannot be read");
-  peer_acked_ = std::max<long>(peer_acked_, m->acked);
-  peer_tick_ = std::max<long>(peer_tick_, m->tick);
+  peer_acked_ = std::max<int64_t>(peer_acked_, m->acked);
+  peer_tick_ = std::max<int64_t>(peer_tick_, m->tick);
   for (size_t i = 0; i < m->inputs.size(); ++i) {
-    const long tick = static_cast<long>(m->first + i);
+    const int64_t tick = static_cast<int64_t>(m->first + i);
     if (!rollback_->AddRemote(tick, m->inputs[i])) return Fail("the other side pressed keys that are not its own");
     if ((m->inputs[i] & kCloseBit) && close_tick_ < 0 && tick <= rollback_->RemoteKnown()) close_tick_ = tick;
   }
@@ -191,7 +191,7 @@ void NetPlay::TakeWatched(std::string_view message) {
   const std::optional<WatchedMessage> m = DecodeWatched(message);
   if (!m) return Fail("the host sent inputs that cannot be read");
   for (size_t i = 0; i < m->inputs.size(); ++i) {
-    const long tick = static_cast<long>(m->first + i);
+    const int64_t tick = static_cast<int64_t>(m->first + i);
     // They come in order and never twice: a gap is a fault.
     if (tick != rollback_->RemoteKnown() + 1 || !rollback_->AddRemote(tick, m->inputs[i]))
       return Fail("the host sent inputs that cannot be read");
@@ -205,8 +205,8 @@ void NetPlay::SendInputs() {
   m.tick = static_cast<uint32_t>(rollback_->Tick());
   m.acked = static_cast<uint32_t>(rollback_->RemoteKnown());
   m.first = static_cast<uint32_t>(peer_acked_ + 1);
-  const long last = std::min<long>(rollback_->LocalKnown(), peer_acked_ + kMostInputsPerMessage);
-  for (long t = peer_acked_ + 1; t <= last; ++t) m.inputs.push_back(rollback_->Local(t));
+  const int64_t last = std::min<int64_t>(rollback_->LocalKnown(), peer_acked_ + kMostInputsPerMessage);
+  for (int64_t t = peer_acked_ + 1; t <= last; ++t) m.inputs.push_back(rollback_->Local(t));
   link_->SendUnreliable(other_, Encode(m));
   sent_local_ = rollback_->LocalKnown();
   sent_ack_ = rollback_->RemoteKnown();
@@ -254,7 +254,7 @@ void NetPlay::Leave(uint32_t wait_ms) {
     for (LinkEvent e = link_->Poll(20); e.kind != LinkEvent::kNone; e = link_->Poll(0)) {
       if (e.peer != other_) continue;
       if (e.kind == LinkEvent::kMessage && !e.message.empty() && e.message[0] == kInputs) {
-        if (const auto m = DecodeInputs(e.message)) peer_acked_ = std::max<long>(peer_acked_, m->acked);
+        if (const auto m = DecodeInputs(e.message)) peer_acked_ = std::max<int64_t>(peer_acked_, m->acked);
       } else if (e.kind == LinkEvent::kDisconnected) {
         other_ = 0;
       }
@@ -267,7 +267,7 @@ void NetPlay::Leave(uint32_t wait_ms) {
   link_->Close(std::min<uint32_t>(wait_ms, 1000));
 }
 
-void NetPlay::OnConfirmed(long tick, InputBits keys) {
+void NetPlay::OnConfirmed(int64_t tick, InputBits keys) {
   // Ticks a side ran past the close before it knew of it are no part of
   // the match.
   if (close_tick_ > 0 && tick > close_tick_) return;

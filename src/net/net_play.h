@@ -28,9 +28,9 @@ namespace zv::net {
 struct NetOptions {
   Build build = Build::Full;
   // Ticks between sampling this side's keys and the tick they act in.
-  long input_delay = kDefaultInputDelay;
-  static constexpr long kDefaultInputDelay = 2;
-  static constexpr long kMostInputDelay = 4;
+  int64_t input_delay = kDefaultInputDelay;
+  static constexpr int64_t kDefaultInputDelay = 2;
+  static constexpr int64_t kMostInputDelay = 4;
   // Empty: none. The host asks for it; the guest answers with it.
   std::string password;
   // Said to the player: a guest joined, left, was refused...
@@ -85,11 +85,11 @@ class NetPlay {
   std::string Summary(double seconds) const;
   const Rollback* GetRollback() const { return rollback_.get(); }
   // The tick the game started from on this side (a guest's snapshot).
-  long StartTick() const { return start_tick_; }
+  int64_t StartTick() const { return start_tick_; }
   // Told of each confirmed tick with its keys, in order (the recording).
-  std::function<void(long tick, InputBits keys)> confirmed;
+  std::function<void(int64_t tick, InputBits keys)> confirmed;
   // Told before each tick runs (see Rollback::before_tick).
-  std::function<void(long tick, bool again)> before_tick;
+  std::function<void(int64_t tick, bool again)> before_tick;
 
   // A peer gets this long to say hello (and answer the password), or on a
   // slow link kHelloRoundTrips of its round trips, at most kMostHelloSeconds;
@@ -102,10 +102,10 @@ class NetPlay {
   // lossy link takes seconds to carry a snapshot).
   static constexpr double kSnapshotSeconds = 30;
   // A guest flies this many ticks after the tick of the snapshot it gets.
-  static constexpr long kJoinLead = 40;
+  static constexpr int64_t kJoinLead = 40;
   // A watcher keeps about this many confirmed ticks in hand, to ride out
   // the unevenness of their coming.
-  static constexpr long kWatchBehind = 3;
+  static constexpr int64_t kWatchBehind = 3;
   // The host's connections at once: a guest, the watchers, and a few
   // peers still saying hello (or being turned away).
   static constexpr size_t kMostPeers = 1 + WatcherFeed::kMostWatchers + 3;
@@ -137,10 +137,10 @@ class NetPlay {
   void TakeWatched(std::string_view message);
   void TakeHash(std::string_view message);
   void SendInputs();
-  void OnConfirmed(long tick, InputBits keys);
+  void OnConfirmed(int64_t tick, InputBits keys);
   void CompareHashes();
   void Fail(const std::string& problem);
-  void StartRollback(long tick, long guest_from);
+  void StartRollback(int64_t tick, int64_t guest_from);
   std::string WatcherCount() const;
 
   const NetOptions options_;
@@ -160,16 +160,16 @@ class NetPlay {
   WatcherFeed watchers_;                // the host's
   bool host_answered_ = false;  // a joiner has heard the host's first word
   double connected_at_ = 0;     // when a joiner's connection was made
-  long peer_acked_ = 0;       // the last tick of our input the peer has
-  long peer_tick_ = 0;        // the peer's last tick run, by its last word
+  int64_t peer_acked_ = 0;       // the last tick of our input the peer has
+  int64_t peer_tick_ = 0;        // the peer's last tick run, by its last word
   bool closing_ = false;
-  long close_tick_ = -1;
+  int64_t close_tick_ = -1;
   std::deque<HashMessage> own_hashes_, peer_hashes_;
   double started_ = 0;
-  long sent_local_ = -1, sent_ack_ = -1;  // what the last inputs sent held
+  int64_t sent_local_ = -1, sent_ack_ = -1;  // what the last inputs sent held
   double sent_at_ = 0;
   static constexpr double kRepeatSeconds = 0.05;
-  long start_tick_ = 0;
+  int64_t start_tick_ = 0;
 };
 
 }  // namespace zv::net

@@ -4,7 +4,7 @@
 
 namespace zv::net {
 
-Rollback::Rollback(GameStepper& stepper, Side side, long tick, long guest_from, long delay)
+Rollback::Rollback(GameStepper& stepper, Side side, int64_t tick, int64_t guest_from, int64_t delay)
     : stepper_(stepper),
       side_(side),
       tick_(tick),
@@ -13,7 +13,7 @@ Rollback::Rollback(GameStepper& stepper, Side side, long tick, long guest_from, 
       local_known_(tick),
       guest_from_(guest_from) {
   stepper_.Save(At(tick).point);
-  for (long i = 0; i < delay; ++i) AddLocal(0);
+  for (int64_t i = 0; i < delay; ++i) AddLocal(0);
 }
 
 void Rollback::AddLocal(InputBits bits) {
@@ -21,7 +21,7 @@ void Rollback::AddLocal(InputBits bits) {
   At(local_known_).local = bits & (side_ == Side::kHost ? AloneMask() : side_ == Side::kGuest ? GuestMask() : 0);
 }
 
-bool Rollback::AddRemote(long tick, InputBits bits) {
+bool Rollback::AddRemote(int64_t tick, InputBits bits) {
   const InputBits mask = side_ == Side::kHost ? GuestMask() : AloneMask();  // a watcher's: the host's whole input
   if (bits & ~mask) return false;
   if (tick != remote_known_ + 1 || tick <= confirmed_) return true;
@@ -33,7 +33,7 @@ bool Rollback::AddRemote(long tick, InputBits bits) {
   return true;
 }
 
-InputBits Rollback::JoinedWith(long tick, InputBits local, InputBits remote) const {
+InputBits Rollback::JoinedWith(int64_t tick, InputBits local, InputBits remote) const {
   if (side_ == Side::kWatcher) return remote;
   const InputBits host = side_ == Side::kHost ? local : remote;
   const InputBits guest = side_ == Side::kHost ? remote : local;
@@ -41,12 +41,12 @@ InputBits Rollback::JoinedWith(long tick, InputBits local, InputBits remote) con
   return (host & HostMask()) | (guest & GuestMask());
 }
 
-InputBits Rollback::Joined(long tick) const {
+InputBits Rollback::Joined(int64_t tick) const {
   const Slot& s = At(tick);
   return JoinedWith(tick, s.local, s.predicted);
 }
 
-void Rollback::RunAt(long tick, bool again) {
+void Rollback::RunAt(int64_t tick, bool again) {
   if (before_tick) before_tick(tick, again);
   Slot& s = At(tick);
   s.predicted = tick <= remote_known_ || !NeedsRemote(tick) ? s.remote : last_remote_;
@@ -64,14 +64,14 @@ const Checkpoint& Rollback::CheckpointNow() {
 }
 
 void Rollback::Correct() {
-  const long last = std::min(tick_, remote_known_);
-  long wrong = 0;
-  for (long t = confirmed_ + 1; t <= last && wrong == 0; ++t)
+  const int64_t last = std::min(tick_, remote_known_);
+  int64_t wrong = 0;
+  for (int64_t t = confirmed_ + 1; t <= last && wrong == 0; ++t)
     if (NeedsRemote(t) && At(t).remote != At(t).predicted) wrong = t;
   if (wrong != 0) {
     stepper_.Restore(At(wrong - 1).point);
-    for (long t = wrong; t <= tick_; ++t) RunAt(t, true);
-    const long replayed = tick_ - wrong + 1;
+    for (int64_t t = wrong; t <= tick_; ++t) RunAt(t, true);
+    const int64_t replayed = tick_ - wrong + 1;
     ++counts_.rollbacks;
     counts_.ticks_replayed += replayed;
     counts_.longest = std::max(counts_.longest, replayed);
@@ -93,7 +93,7 @@ void Rollback::Run() {
   Confirm();
 }
 
-void Rollback::GuestFrom(long from) {
+void Rollback::GuestFrom(int64_t from) {
   guest_from_ = from;
   guest_until_ = kNever;
   // Nothing of the guest's before `from`: those ticks are known.
@@ -103,7 +103,7 @@ void Rollback::GuestFrom(long from) {
 
 void Rollback::GuestGone() {
   // What the ticks run were predicted with stands; none is run again.
-  for (long t = remote_known_ + 1; t <= tick_; ++t) At(t).remote = At(t).predicted;
+  for (int64_t t = remote_known_ + 1; t <= tick_; ++t) At(t).remote = At(t).predicted;
   remote_known_ = std::max(remote_known_, tick_);
   Confirm();
   guest_until_ = tick_ + 1;

@@ -20,33 +20,33 @@ namespace zv::net {
 enum class Side { kHost, kGuest, kWatcher };
 
 struct RollbackCounts {
-  long rollbacks = 0;         // corrections made
-  long ticks_replayed = 0;    // ticks run again in all
-  long longest = 0;           // the most ticks run again at once
+  int64_t rollbacks = 0;         // corrections made
+  int64_t ticks_replayed = 0;    // ticks run again in all
+  int64_t longest = 0;           // the most ticks run again at once
 };
 
 class Rollback {
  public:
   // At most this many ticks run on a prediction; beyond, this side waits.
-  static constexpr long kMostPredicted = 12;
+  static constexpr int64_t kMostPredicted = 12;
   // Ticks whose inputs and checkpoints are kept.
-  static constexpr long kWindow = 64;
+  static constexpr int64_t kWindow = 64;
   // A tick that never comes.
-  static constexpr long kNever = 1L << 62;
+  static constexpr int64_t kNever = int64_t{1} << 62;
 
   // The game stands at the end of tick `tick` (0: the start). Ticks before
   // `guest_from` are flown by the host alone (the guest's half is nothing).
   // This side's input takes effect `delay` ticks after it is given: the
   // first `delay` ticks hold no keys of this side.
-  Rollback(GameStepper& stepper, Side side, long tick, long guest_from, long delay);
+  Rollback(GameStepper& stepper, Side side, int64_t tick, int64_t guest_from, int64_t delay);
 
-  long Tick() const { return tick_; }
+  int64_t Tick() const { return tick_; }
   // The last tick whose inputs are all known and that has run with them.
-  long Confirmed() const { return confirmed_; }
+  int64_t Confirmed() const { return confirmed_; }
   // The last tick of the other side's input known.
-  long RemoteKnown() const { return remote_known_; }
+  int64_t RemoteKnown() const { return remote_known_; }
   // The last tick of this side's input given.
-  long LocalKnown() const { return local_known_; }
+  int64_t LocalKnown() const { return local_known_; }
   // The next tick may run: it would not run further than kMostPredicted
   // ticks past the other side's input.
   bool CanRun() const {
@@ -59,11 +59,11 @@ class Rollback {
   // The other side's input for tick `tick`: taken when it is the next one
   // missing, ignored when known already or ahead of a gap. False when it
   // holds keys that are not the other side's to press.
-  bool AddRemote(long tick, InputBits bits);
-  InputBits Local(long tick) const { return At(tick).local; }
-  InputBits Remote(long tick) const { return At(tick).remote; }
+  bool AddRemote(int64_t tick, InputBits bits);
+  InputBits Local(int64_t tick) const { return At(tick).local; }
+  InputBits Remote(int64_t tick) const { return At(tick).remote; }
   // The keys tick `tick` ran (or will run) with, once both halves are known.
-  InputBits Joined(long tick) const;
+  InputBits Joined(int64_t tick) const;
 
   // Corrects the past where a prediction was wrong, then runs the next tick.
   // Needs CanRun() and this side's input for that tick.
@@ -73,7 +73,7 @@ class Rollback {
   void Correct();
 
   // The state hash after tick `tick`, confirmed and still in the window.
-  uint64_t HashAfter(long tick) const { return At(tick).point.hash; }
+  uint64_t HashAfter(int64_t tick) const { return At(tick).point.hash; }
   // A checkpoint of the game as it stands after the last tick run.
   const Checkpoint& CheckpointNow();
   // A checkpoint of the game after the last confirmed tick (a watcher
@@ -82,17 +82,17 @@ class Rollback {
 
   // From tick `from` on the guest's half is its own (a guest joined); before
   // it, nothing. Only on the host, for ticks not run yet.
-  void GuestFrom(long from);
+  void GuestFrom(int64_t from);
   // The first tick of the guest's own input.
-  long FirstGuestTick() const { return guest_from_; }
+  int64_t FirstGuestTick() const { return guest_from_; }
   // The guest left: its inputs for the ticks run stay as predicted, and from
   // the next tick on the host flies alone.
   void GuestGone();
 
   // Told before each tick runs: the tick, and whether it runs again.
-  std::function<void(long tick, bool again)> before_tick;
+  std::function<void(int64_t tick, bool again)> before_tick;
   // Told after each confirmed tick with its keys (the recording).
-  std::function<void(long tick, InputBits keys)> confirmed;
+  std::function<void(int64_t tick, InputBits keys)> confirmed;
 
   const RollbackCounts& Counts() const { return counts_; }
 
@@ -102,23 +102,23 @@ class Rollback {
     InputBits predicted = 0;  // the remote half the tick last ran with
     Checkpoint point;         // after the tick
   };
-  Slot& At(long tick) { return slots_[static_cast<size_t>(tick % kWindow)]; }
-  const Slot& At(long tick) const { return slots_[static_cast<size_t>(tick % kWindow)]; }
-  bool GuestFlies(long tick) const { return tick >= guest_from_ && tick < guest_until_; }
+  Slot& At(int64_t tick) { return slots_[static_cast<size_t>(tick % kWindow)]; }
+  const Slot& At(int64_t tick) const { return slots_[static_cast<size_t>(tick % kWindow)]; }
+  bool GuestFlies(int64_t tick) const { return tick >= guest_from_ && tick < guest_until_; }
   // The tick cannot run for good without the other side's input.
-  bool NeedsRemote(long tick) const { return side_ != Side::kHost || GuestFlies(tick); }
-  InputBits JoinedWith(long tick, InputBits local, InputBits remote) const;
+  bool NeedsRemote(int64_t tick) const { return side_ != Side::kHost || GuestFlies(tick); }
+  InputBits JoinedWith(int64_t tick, InputBits local, InputBits remote) const;
   // Runs tick `tick` with its local input and the remote one (known or
   // predicted) and keeps the checkpoint after it.
-  void RunAt(long tick, bool again);
+  void RunAt(int64_t tick, bool again);
   void Confirm();
 
   GameStepper& stepper_;
   const Side side_;
   std::array<Slot, kWindow> slots_{};
-  long tick_, confirmed_, remote_known_, local_known_;
-  long guest_from_;                        // the first tick of the guest's own input
-  long guest_until_ = kNever;              // the tick after its last
+  int64_t tick_, confirmed_, remote_known_, local_known_;
+  int64_t guest_from_;                        // the first tick of the guest's own input
+  int64_t guest_until_ = kNever;              // the tick after its last
   InputBits last_remote_ = 0;              // the prediction
   RollbackCounts counts_;
 };

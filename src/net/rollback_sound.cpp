@@ -6,7 +6,7 @@ namespace zv::net {
 namespace {
 
 // Sounds remembered for ticks this far back: more than a correction reaches.
-constexpr long kRemembered = 64;
+constexpr int64_t kRemembered = 64;
 
 }  // namespace
 
@@ -14,7 +14,7 @@ RollbackSound::RollbackSound(SoundOutput& out) : out_(out) {
   for (auto& point : points_) point = std::make_unique<Node>(NodeKind::Dummy, "sound point");
 }
 
-void RollbackSound::BeforeTick(long tick, bool again) {
+void RollbackSound::BeforeTick(int64_t tick, bool again) {
   tick_ = tick;
   again_ = again;
   newest_ = std::max(newest_, tick);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -21,12 +22,12 @@ namespace zv::net {
 class RollbackSound : public SoundOutput {
  public:
   // Corrections reach this many ticks back for a sound to start late.
-  static constexpr long kMostTicksLate = 6;
+  static constexpr int64_t kMostTicksLate = 6;
 
   explicit RollbackSound(SoundOutput& out);
 
   // The tick that runs next, and whether it runs again.
-  void BeforeTick(long tick, bool again);
+  void BeforeTick(int64_t tick, bool again);
 
   void Start(std::string_view sample, const Node& at, float min_distance, float max_distance) override;
   // Going back in a network game stops nothing.
@@ -34,11 +35,11 @@ class RollbackSound : public SoundOutput {
 
  private:
   struct Played {
-    long tick;
+    int64_t tick;
     std::string key;  // the sample and the node's name
   };
   SoundOutput& out_;
-  long tick_ = 0, newest_ = 0;
+  int64_t tick_ = 0, newest_ = 0;
   bool again_ = false;
   std::deque<Played> played_;
   std::array<std::unique_ptr<Node>, 64> points_;

@@ -18,14 +18,14 @@ namespace {
 // A host waits this long for its first guest before it gives up.
 constexpr double kGuestWaitSeconds = 30;
 // The most ticks one turn runs to catch up.
-constexpr long kMostTicksPerTurn = 240;
+constexpr int64_t kMostTicksPerTurn = 240;
 
 using SteadyClock = std::chrono::steady_clock;
 
 void Say(const std::string& text) { std::cerr << "zorvane-sim: " << text << std::endl; }
 
 struct KeyStep {
-  long ticks;
+  int64_t ticks;
   KeySet keys;
 };
 
@@ -46,7 +46,7 @@ bool ReadScript(const std::vector<sim::Command>& script, std::vector<KeyStep>& s
     } else if (c.op == sim::Op::Ticks) {
       KeySet held{};
       for (const Key k : c.keys) held[static_cast<size_t>(k)] = true;
-      steps.push_back({static_cast<long>(c.numbers[0]), held});
+      steps.push_back({static_cast<int64_t>(c.numbers[0]), held});
     } else {
       sim::SimKeyboard keyboard;
       keyboard.Hold(c.keys);
@@ -58,7 +58,7 @@ bool ReadScript(const std::vector<sim::Command>& script, std::vector<KeyStep>& s
 
 // The keys of the script's tick `tick` (counted from 0), and whether the
 // script has come to its end.
-const KeySet* KeysAt(const std::vector<KeyStep>& steps, long tick) {
+const KeySet* KeysAt(const std::vector<KeyStep>& steps, int64_t tick) {
   for (const KeyStep& s : steps) {
     if (tick < s.ticks) return &s.keys;
     tick -= s.ticks;
@@ -98,7 +98,7 @@ int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Co
     file = std::make_unique<sim::BackgroundWriter>(options.recording);
     recorder = std::make_unique<sim::Recorder>(runner.Keys(), runner.WallClock(), *file);
   }
-  play->confirmed = [&](long, InputBits keys) {
+  play->confirmed = [&](int64_t, InputBits keys) {
     if (!recorder) return;
     if (keys & kCloseBit) recorder->CloseRequested();
     else recorder->Tick(KeysOf(keys));
@@ -118,7 +118,7 @@ int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Co
   const double slot = 1 / (60 * options.speed);
   bool started = false;
   double origin = 0;  // the real time at which this side's tick 0 of the script began
-  long run = 0;  // ticks this side has run
+  int64_t run = 0;  // ticks this side has run
   PaceKeeper pace;
   while (play->GetStage() != NetPlay::Stage::kOver && !play->Finished()) {
     // Until the next tick is due; a side held back for the other's inputs
@@ -142,7 +142,7 @@ int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Co
                              runner.GetGame().client_height);
     }
     origin += pace.OriginShift(play->Lead(), now(), slot);
-    for (long n = 0; n < kMostTicksPerTurn && play->CanRun() && !play->Finished() &&
+    for (int64_t n = 0; n < kMostTicksPerTurn && play->CanRun() && !play->Finished() &&
                      origin + static_cast<double>(run) * slot <= now();
          ++n) {
       const KeySet* keys = KeysAt(steps, run);

@@ -26,7 +26,7 @@ struct RunnerNetOptions {
   std::string address;  // the host's to listen at (empty: every one), or the host to join or watch
   uint16_t port = kDefaultPort;
   double speed = 1;     // game seconds per real second
-  long input_delay = NetOptions::kDefaultInputDelay;
+  int64_t input_delay = NetOptions::kDefaultInputDelay;
   bool wait_for_guest = true;  // the host plays only once its first guest has come
   std::string recording;       // where to record the confirmed match (empty: nowhere)
   std::string password;        // empty: none

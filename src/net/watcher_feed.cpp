@@ -17,7 +17,7 @@ bool WatcherFeed::Has(PeerId peer) const {
   return std::any_of(watchers_.begin(), watchers_.end(), [peer](const Watcher& w) { return w.peer == peer; });
 }
 
-void WatcherFeed::Confirmed(long tick, InputBits keys) {
+void WatcherFeed::Confirmed(int64_t tick, InputBits keys) {
   // Without watchers nothing is kept (a watcher that comes starts later).
   if (watchers_.empty()) return;
   if (pending_.empty()) first_ = tick;
@@ -25,12 +25,12 @@ void WatcherFeed::Confirmed(long tick, InputBits keys) {
 }
 
 void WatcherFeed::Flush(NetLink& link) {
-  const long end = first_ + static_cast<long>(pending_.size());
+  const int64_t end = first_ + static_cast<int64_t>(pending_.size());
   for (Watcher& w : watchers_) {
-    for (long from = std::max(w.next, first_); from < end; from += static_cast<long>(kMostInputsPerMessage)) {
+    for (int64_t from = std::max(w.next, first_); from < end; from += static_cast<int64_t>(kMostInputsPerMessage)) {
       WatchedMessage m;
       m.first = static_cast<uint32_t>(from);
-      const long last = std::min<long>(end, from + static_cast<long>(kMostInputsPerMessage));
+      const int64_t last = std::min<int64_t>(end, from + static_cast<int64_t>(kMostInputsPerMessage));
       m.inputs.assign(pending_.begin() + (from - first_), pending_.begin() + (last - first_));
       link.Send(w.peer, Encode(m));
     }

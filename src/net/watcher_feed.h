@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +18,7 @@ class WatcherFeed {
   static constexpr size_t kMostWatchers = 8;
 
   // `peer` watches from the game after tick `from - 1` on.
-  void Add(PeerId peer, long from) { watchers_.push_back({peer, from}); }
+  void Add(PeerId peer, int64_t from) { watchers_.push_back({peer, from}); }
   // False when `peer` was not watching.
   bool Remove(PeerId peer);
   bool Has(PeerId peer) const;
@@ -25,7 +26,7 @@ class WatcherFeed {
   bool Full() const { return watchers_.size() >= kMostWatchers; }
 
   // The next confirmed tick's keys.
-  void Confirmed(long tick, InputBits keys);
+  void Confirmed(int64_t tick, InputBits keys);
   // Sends every watcher the confirmed inputs it has not had yet.
   void Flush(NetLink& link);
   // Sends every watcher `message` (a state hash).
@@ -34,10 +35,10 @@ class WatcherFeed {
  private:
   struct Watcher {
     PeerId peer;
-    long next;  // the first tick whose input it has not had
+    int64_t next;  // the first tick whose input it has not had
   };
   std::vector<Watcher> watchers_;
-  long first_ = 0;               // the tick of pending_[0]
+  int64_t first_ = 0;               // the tick of pending_[0]
   std::vector<InputBits> pending_;  // confirmed since the last flush
 };
 

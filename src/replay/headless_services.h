@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ class SoundRecorder : public SoundOutput {
     if (pass_on) pass_on->StopAll();
   }
   std::vector<SoundEvent> events;  // since the previous dump, the first kMostKeptEvents
-  long long left_out = 0;          // started beyond those
+  int64_t left_out = 0;          // started beyond those
   SoundOutput* pass_on = nullptr;  // also plays them, when set
 };
 
@@ -87,7 +88,7 @@ class MessageRecorder : public Messages {
   void ShowStandardError(const std::string& text) override;
   void OpenUrl(const std::string& url) override;
   std::vector<std::string> errors;  // since the previous dump, the first kMostKeptEvents
-  long long left_out = 0;           // shown beyond those
+  int64_t left_out = 0;           // shown beyond those
   Messages* pass_on = nullptr;      // also shows them, when set
 
  private:

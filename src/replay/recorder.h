@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "match/game.h"
@@ -73,7 +74,7 @@ class Recorder : public Keyboard {
   double tick_wall_ = 0;         // when the tick running began
   mutable KeySet read_keys_{};  // read held in the frame or tick running
   KeySet run_keys_{};            // held by the run of ticks not yet written
-  long run_ticks_ = 0;
+  int64_t run_ticks_ = 0;
 };
 
 }  // namespace zv::sim

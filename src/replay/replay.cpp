@@ -71,7 +71,7 @@ void Replay::PlayUntil(double wall, ScriptPlayer& player) {
     if (at_.next->op == Op::Frame) at_.last_frame = at_.now;
     if (at_.next->op == Op::Ticks) {
       // A run of ticks plays one tick at a time, each at its own time.
-      if (at_.ticks_left == 0) at_.ticks_left = static_cast<long>(at_.next->numbers[0]);
+      if (at_.ticks_left == 0) at_.ticks_left = static_cast<int64_t>(at_.next->numbers[0]);
       player.PlayTicks(*at_.next, 1);
       if (--at_.ticks_left > 0) continue;
     } else {

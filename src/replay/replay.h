@@ -5,6 +5,7 @@
 // the replay there; what came before it has been played.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -38,7 +39,7 @@ class Replay {
     std::optional<Command> next;  // read ahead, not played yet
     double now = 0;               // wall time of the line played last
     double last_frame = 0;        // wall time of the frame played last
-    long ticks_left = 0;          // of the `ticks` line playing
+    int64_t ticks_left = 0;          // of the `ticks` line playing
     bool over = false;
     std::string problem;
   };

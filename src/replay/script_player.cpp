@@ -67,7 +67,7 @@ void ScriptPlayer::Execute(const Command& c) {
       keyboard_.Tap(c.keys);
       break;
     case Op::Ticks:
-      PlayTicks(c, static_cast<long>(c.numbers[0]));
+      PlayTicks(c, static_cast<int64_t>(c.numbers[0]));
       break;
     case Op::Layout:  // the same physical keys work in either layout
     case Op::Recording:
@@ -99,7 +99,7 @@ void ScriptPlayer::Run(double seconds, double fps) {
   const double start = clock_.wall;
   const double end = start + seconds;
   const double step = 1.0 / fps;
-  long next_frame = 1;  // frames due at start + k * step
+  int64_t next_frame = 1;  // frames due at start + k * step
   for (;;) {
     if (game_.Closed()) return;
     const double frame_due = start + static_cast<double>(next_frame) * step;
@@ -118,9 +118,9 @@ void ScriptPlayer::Run(double seconds, double fps) {
   if (clock_.wall < end) clock_.wall = end;
 }
 
-long ScriptPlayer::NextTick() const {
+int64_t ScriptPlayer::NextTick() const {
   if (!ticking_) return 1;
-  long next = tick_ + 1;
+  int64_t next = tick_ + 1;
   while (TickEnd(next) <= clock_.wall) ++next;
   return next;
 }
@@ -129,7 +129,7 @@ double ScriptPlayer::NextTickEnd() const {
   return ticking_ ? TickEnd(NextTick()) : clock_.wall + 1.0 / kTicksPerSecond;
 }
 
-void ScriptPlayer::PlayTicks(const Command& c, long count) {
+void ScriptPlayer::PlayTicks(const Command& c, int64_t count) {
   if (game_.Closed()) return;
   KeySet keys{};
   for (const Key key : c.keys) keys[static_cast<size_t>(key)] = true;
@@ -137,8 +137,8 @@ void ScriptPlayer::PlayTicks(const Command& c, long count) {
   RunTicks(count);
 }
 
-void ScriptPlayer::RunTicks(long count) {
-  for (long i = 0; i < count && !game_.Closed(); ++i) {
+void ScriptPlayer::RunTicks(int64_t count) {
+  for (int64_t i = 0; i < count && !game_.Closed(); ++i) {
     RunTick();
     if (after_step) after_step();
   }

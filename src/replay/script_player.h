@@ -3,6 +3,7 @@
 // scripts through it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "match/game.h"
@@ -30,16 +31,16 @@ class ScriptPlayer {
   // frame at its end while frames run. A pause that moved the clock on
   // passes over the ticks it covered.
   static constexpr double kTicksPerSecond = 60;
-  void RunTicks(long count);
+  void RunTicks(int64_t count);
   // `count` ticks of a `ticks` line (a replay plays them one at a time).
-  void PlayTicks(const Command& c, long count);
+  void PlayTicks(const Command& c, int64_t count);
   // The wall time at which the next tick that RunTicks would run ends.
   double NextTickEnd() const;
   // Where the fixed clock stands, to come back to with a snapshot.
   struct TickPlace {
     bool ticking;
     double origin;
-    long tick;
+    int64_t tick;
   };
   TickPlace Ticks() const { return {ticking_, tick_origin_, tick_}; }
   void ReturnTo(const TickPlace& place) {
@@ -51,8 +52,8 @@ class ScriptPlayer {
  private:
   void Run(double seconds, double fps);
   void RunTick();
-  long NextTick() const;
-  double TickEnd(long tick) const { return tick_origin_ + static_cast<double>(tick) * (1.0 / kTicksPerSecond); }
+  int64_t NextTick() const;
+  double TickEnd(int64_t tick) const { return tick_origin_ + static_cast<double>(tick) * (1.0 / kTicksPerSecond); }
   void SetShip(const Command& c);
 
   Game& game_;
@@ -61,7 +62,7 @@ class ScriptPlayer {
   Messages& messages_;
   bool ticking_ = false;  // the fixed clock has started
   double tick_origin_ = 0;
-  long tick_ = 0;  // the last tick run
+  int64_t tick_ = 0;  // the last tick run
 };
 
 }  // namespace zv::sim

@@ -2,6 +2,7 @@
 
 #include "rules/contacts.h"
 #include "rules/battle.h"
+#include "core/extended.h"
 #include "core/guard.h"
 
 namespace zv {
@@ -53,8 +54,10 @@ void AsteroidField::Update(Battle& battle, Asteroid& rock, double delta_time) {
     FreeFormProxy& proxy = *rock.proxy;
     proxy.master = battle.scene.camera->DistanceTo(proxy) > 15 ? far_mesh : near_mesh;
 
-    // The angle is worked out in extended precision and passed as a single.
-    const auto angle = [&](int rate) { return static_cast<float>(static_cast<long double>(rate) * delta_time); };
+    // The angle is worked out with a 64-bit significand and passed as a float.
+    const auto angle = [&](int rate) {
+      return (Extended::FromDouble(rate) * Extended::FromDouble(delta_time)).ToFloat();
+    };
     switch (rock.spin) {
       case Spin::RollSlow: proxy.Roll(angle(3)); break;
       case Spin::PitchSlow: proxy.Pitch(angle(6)); break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -71,7 +72,7 @@ struct Battle {
   // of every frame.
   Countdown contact_sound_gate;
   std::string collision_caption;  // the hidden diagnostic panel
-  long frame = 0;                 // frames run so far
+  int64_t frame = 0;                 // frames run so far
 };
 
 }  // namespace zv

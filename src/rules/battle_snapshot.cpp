@@ -217,7 +217,7 @@ void Battle::Restore(SnapshotReader& in) {
   kills[1] = in.Get<int>();
   RestoreCountdown(in, contact_sound_gate);
   collision_caption.assign(in.GetString());
-  frame = in.Get<long>();
+  frame = in.Get<int64_t>();
   RestoreNode(in, *scene.camera, *scene.sounds);
   RestoreNode(in, *scene.camera_target, *scene.sounds);
   for (int n = 1; n <= kSlots; ++n) ship(n).Restore(in, *this);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/extended.h"
 #include "rules/battle.h"
 
 namespace zv {
@@ -99,22 +100,22 @@ void ShipPairs(Battle& battle, double delta_time) {
 // The shield takes hits alone while it is greater than life; then each hit
 // costs life damage / shield (the full damage once the shield is below
 // kWeakShield) while the shield still drops by the damage.
-constexpr long double kWeakShield = 0.001L;
+// The sums are worked out with a 64-bit significand and only then rounded to
+// floats, as the game always has.
+constexpr double kWeakShield = 0.001;
 
 void Damage(Ship& ship, double damage) {
-  long double shield = ship.shield, life = ship.life;
-  if (shield > life) {
-    if (shield >= kWeakShield) shield = shield - damage;
+  const auto wide = [](double v) { return Extended::FromDouble(v); };
+  if (ship.shield > ship.life) {
+    if (ship.shield >= kWeakShield) ship.shield = (wide(ship.shield) - wide(damage)).ToFloat();
   } else {
-    if (shield >= kWeakShield)
-      life = life - damage / shield;
+    if (ship.shield >= kWeakShield)
+      ship.life = (wide(ship.life) - wide(damage) / wide(ship.shield)).ToFloat();
     else
-      life = life - damage;
-    if (shield == 0) shield = 0.0000001f;
-    shield = shield - damage;
+      ship.life = (wide(ship.life) - wide(damage)).ToFloat();
+    const float shield = ship.shield == 0 ? 0.0000001f : ship.shield;
+    ship.shield = (wide(shield) - wide(damage)).ToFloat();
   }
-  ship.shield = static_cast<float>(shield);
-  ship.life = static_cast<float>(life);
 }
 
 void ShotsAgainstShips(Battle& battle) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <utility>
 
@@ -40,7 +41,7 @@ class ContactGeometry {
   }
 
  private:
-  long frame_ = -1;
+  int64_t frame_ = -1;
   static constexpr size_t kShots = ShotPool::kSize;
   static constexpr size_t kScanned = kLastScannedSlot;
 

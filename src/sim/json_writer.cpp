@@ -56,7 +56,7 @@ JsonWriter& JsonWriter::Bool(bool b) {
   return *this;
 }
 
-JsonWriter& JsonWriter::Int(long long v) {
+JsonWriter& JsonWriter::Int(int64_t v) {
   Separate();
   out_ += std::to_string(v);
   return *this;

@@ -3,6 +3,7 @@
 // that are not finite print as null.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,7 @@ class JsonWriter {
   JsonWriter& Key(std::string_view key);
   JsonWriter& Str(std::string_view s);
   JsonWriter& Bool(bool b);
-  JsonWriter& Int(long long v);
+  JsonWriter& Int(int64_t v);
   JsonWriter& Single(float v);
   JsonWriter& Double(double v);
   JsonWriter& Vec(const Vector4& v);  // [x, y, z]

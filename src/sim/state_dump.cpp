@@ -1,5 +1,6 @@
 #include "sim/state_dump.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 
@@ -50,7 +51,7 @@ void WriteShip(JsonWriter& j, int slot, const Ship& s) {
   j.Key("Num_player_is").Int(s.number);
   j.Key("ROLL").Single(s.turn_power);
   j.Key("V_last").Single(s.impact_speed);
-  j.Key("emitters").Int(static_cast<long long>(s.model->emitters.size()));
+  j.Key("emitters").Int(static_cast<int64_t>(s.model->emitters.size()));
   j.Close('}');
 }
 
@@ -73,24 +74,24 @@ void WritePool(JsonWriter& j, const ShotPool& pool) {
     j.Key("height").Single(b.sprite->height);
     j.Key("fading").Bool(b.fading);
     j.Key("tag").Single(b.fade_left);
-    j.Key("emitters").Int(static_cast<long long>(b.sprite->emitters.size()));
+    j.Key("emitters").Int(static_cast<int64_t>(b.sprite->emitters.size()));
     j.Close('}');
   }
   j.Close(']');
 }
 
 // Sound emitters attached anywhere in the scene.
-long long CountEmitters(const Node& n) {
-  long long total = static_cast<long long>(n.emitters.size());
+int64_t CountEmitters(const Node& n) {
+  int64_t total = static_cast<int64_t>(n.emitters.size());
   for (int i = 0; i < n.Count(); ++i) total += CountEmitters(*n.Child(i));
   return total;
 }
 
 // Resident memory of the runner, in KiB (0 where it cannot be read).
-long long ResidentKiB() {
-  long long pages_total = 0, pages_resident = 0;
+int64_t ResidentKiB() {
+  int64_t pages_total = 0, pages_resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%lld %lld", &pages_total, &pages_resident) != 2) pages_resident = 0;
+    if (std::fscanf(f, "%" SCNd64 " %" SCNd64, &pages_total, &pages_resident) != 2) pages_resident = 0;
     std::fclose(f);
   }
   return pages_resident * 4;
@@ -107,7 +108,7 @@ void WriteGauge(JsonWriter& j, const char* name, const HudSprite& g, bool tiles)
     constexpr float kExactIntegers = 9007199254740992.0f;  // 2^53
     j.Key("xtiles");
     if (std::fabs(g.x_tiles) < kExactIntegers)
-      j.Int(static_cast<long long>(g.x_tiles));
+      j.Int(static_cast<int64_t>(g.x_tiles));
     else
       j.Single(g.x_tiles);
   }
@@ -205,7 +206,7 @@ std::string DumpState(const DumpSources& src, bool with_asteroids) {
     for (size_t i = 0; i < field.rocks.size(); ++i) {
       const FreeFormProxy* a = field.rocks[i].proxy;
       j.Open('{');
-      j.Key("i").Int(static_cast<long long>(i));
+      j.Key("i").Int(static_cast<int64_t>(i));
       j.Key("pos").Vec(a->AbsolutePosition());
       j.Key("scale").Single(a->Scale().x);
       j.Key("Tag").Int(static_cast<int>(field.rocks[i].spin));
