@@ -16,6 +16,13 @@
 // - each pass of the drawing alone, finished on its own (the driver made to
 //   complete it before the next begins), in milliseconds per frame: where a
 //   frame's time goes. Their sum is more than a frame, whose passes overlap.
+// - motion at 45, 60 and 144 frames a second drawn: how evenly a ship
+//   flying at a steady speed moves on the screen from one drawn frame to the
+//   next, with motion drawn between ticks and with the newest tick drawn
+//   (the game ticks 60 times a second whatever the drawing rate). The
+//   figure is the spread of the on-screen steps about their local mean
+//   (over 0.2 s, so that the camera's slow drift does not count), as a
+//   percentage: 0 is perfectly even.
 // The arena is brought to the same state in every run (a fixed number of
 // frames of fixed length) before the drawing-alone figure is taken, so that
 // runs of two builds draw the same picture.
@@ -29,6 +36,7 @@
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -38,7 +46,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/camera_view.h"
 #include "programs/program.h"
+#include "render/motion_blend.h"
 
 namespace {
 
@@ -141,6 +151,61 @@ void BringToFixedState(zv::Game& game) {
   for (int i = 0; i < 240; ++i) game.RunFrame(1.0 / 60);
 }
 
+// Ships 1 and 2 fly side by side at a steady speed, the others stand still
+// (so that the camera, which follows them all, glides), while the game
+// ticks at 60 a second and pictures are drawn at `fps`: the spread of ship
+// 1's on-screen steps, in percent of their local mean, with motion drawn
+// between ticks (`smooth`) or the newest tick drawn.
+double StepVariation(zv::Game& game, Size size, double fps, bool smooth) {
+  zv::MotionBlend blend;
+  const zv::Ship& ship = game.battle.ship(1);
+  const auto fly = [&game] {
+    for (int n = 1; n <= zv::Battle::kSlots; ++n) {
+      zv::Ship& s = game.ShipToSetUp(n);
+      s.bot_active = false;
+      s.turn_rate = 0;
+      s.velocity = n <= 2 ? zv::MakeVector(0.05f, 0, 0.03f) : zv::Vector4{};
+    }
+  };
+  const zv::CameraNode& camera = *game.battle.scene.camera;
+  const glm::mat4 projection = zv::CameraProjectionMatrix(camera, size.width, size.height);
+  const auto on_screen = [&] {
+    const zv::Vector4 target = blend.DrawnPosition(*camera.target);
+    const glm::mat4 view = zv::CameraViewMatrix(zv::CameraBasisOf(blend.DrawnPosition(camera), &target));
+    const zv::Vector4 p = blend.DrawnPosition(*ship.model);
+    const glm::vec4 clip = projection * view * glm::vec4(p.x, p.y, p.z, 1);
+    return glm::vec2(clip.x, clip.y) / clip.w * glm::vec2(size.width, size.height) * 0.5f;
+  };
+  constexpr double kTick = 1.0 / 60;
+  constexpr int kFrames = 240;
+  long ticks = 0;
+  std::vector<double> steps;
+  glm::vec2 last{};
+  for (int frame = 0; frame <= kFrames; ++frame) {
+    const double now = frame / fps;
+    for (; (ticks + 1) * kTick <= now + 1e-9; ++ticks) {
+      blend.Capture(*game.arena->scene);
+      fly();
+      game.RunFrame(kTick);
+    }
+    blend.SetShare(smooth ? (now - ticks * kTick) / kTick : 1);
+    const glm::vec2 at = on_screen();
+    if (frame > 0) steps.push_back(glm::length(at - last));
+    last = at;
+  }
+  const int half_window = std::max(1, int(0.1 * fps));
+  double sum_of_squares = 0;
+  int counted = 0;
+  for (int i = half_window; i + half_window < int(steps.size()); ++i) {
+    double local = 0;
+    for (int j = i - half_window; j <= i + half_window; ++j) local += steps[size_t(j)];
+    local /= 2 * half_window + 1;
+    sum_of_squares += (steps[size_t(i)] / local - 1) * (steps[size_t(i)] / local - 1);
+    ++counted;
+  }
+  return std::sqrt(sum_of_squares / counted) * 100;
+}
+
 void Measure(Size size) {
   const double start = Seconds();
   const std::unique_ptr<zv::Program> owned = OpenWindow(size);
@@ -206,6 +271,12 @@ void Measure(Size size) {
       sum += ms;
     }
     std::printf(" in all %.2f\n", sum);
+  }
+  for (const double fps : {45.0, 60.0, 144.0}) {
+    const double smooth = StepVariation(game, size, fps, true);
+    const double newest = StepVariation(game, size, fps, false);
+    std::printf("%dx%d motion at %.0f fps drawn: step variation %.1f %% smooth, %.1f %% newest tick\n", size.width,
+                size.height, fps, smooth, newest);
   }
   std::fflush(stdout);
 }

@@ -15,10 +15,15 @@ glm::mat4 ToGlm(const Matrix4& m) {
 }
 
 CameraBasis CameraBasisOf(const CameraNode& camera) {
-  const Vector4 p = camera.AbsolutePosition();
+  if (!camera.target) return CameraBasisOf(camera.AbsolutePosition(), nullptr);
+  const Vector4 target = camera.target->AbsolutePosition();
+  return CameraBasisOf(camera.AbsolutePosition(), &target);
+}
+
+CameraBasis CameraBasisOf(const Vector4& p, const Vector4* target) {
   CameraBasis b{{p.x, p.y, p.z}, {0, -1, 0}, {0, 0, -1}};
-  if (camera.target) {
-    const Vector4 t = camera.target->AbsolutePosition();
+  if (target) {
+    const Vector4& t = *target;
     const glm::vec3 to(t.x - p.x, t.y - p.y, t.z - p.z);
     if (glm::length(to) > 1e-6f) b.forward = glm::normalize(to);
   }
@@ -29,10 +34,9 @@ CameraBasis CameraBasisOf(const CameraNode& camera) {
   return b;
 }
 
-glm::mat4 CameraViewMatrix(const CameraNode& camera) {
-  const CameraBasis b = CameraBasisOf(camera);
-  return glm::lookAt(b.eye, b.eye + b.forward, b.up);
-}
+glm::mat4 CameraViewMatrix(const CameraNode& camera) { return CameraViewMatrix(CameraBasisOf(camera)); }
+
+glm::mat4 CameraViewMatrix(const CameraBasis& b) { return glm::lookAt(b.eye, b.eye + b.forward, b.up); }
 
 Frustum CameraFrustum(const CameraNode& camera, int width, int height) {
   const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));

@@ -19,8 +19,12 @@ struct CameraBasis {
   glm::vec3 eye, forward, up;
 };
 CameraBasis CameraBasisOf(const CameraNode& camera);
+// The same for a camera standing at `eye` that looks toward `target` (none:
+// straight down), wherever the nodes stand now.
+CameraBasis CameraBasisOf(const Vector4& eye, const Vector4* target);
 
 glm::mat4 CameraViewMatrix(const CameraNode& camera);
+glm::mat4 CameraViewMatrix(const CameraBasis& basis);
 
 struct Frustum {
   float left, right, bottom, top, near_plane, far_plane;

@@ -180,6 +180,7 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   options.vsync = s.vsync;
   options.max_fps = s.max_fps;
   options.pilot_markers = s.show_pilot_markers;
+  options.smooth_motion = s.smooth_motion;
   options.volume = static_cast<float>(s.volume) / 100.0f;
   options.mute = s.mute;
   options.keys = KeyBindings(s);

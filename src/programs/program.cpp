@@ -21,6 +21,7 @@ Program::Program(const ProgramOptions& options)
       meshes_(model_files_, options.data_root),
       max_fps_(options.max_fps),
       pilot_markers_(options.pilot_markers),
+      smooth_motion_(options.smooth_motion),
       volume_(options.volume),
       muted_(options.mute),
       settings_(options.settings),
@@ -64,6 +65,7 @@ Program::Program(const ProgramOptions& options)
   window_->Size(view_width_, view_height_);
   if (live_) game_->SetWindowSize(view_width_, view_height_);
   renderer_ = std::make_unique<Renderer>(arena, assets);
+  renderer_->DrawBetweenTicks(&motion_);
   viewer_camera_ = &arena.Get<CameraNode>(arena.viewer.camera);
   messages_.ShowBoxesIn(*window_, *renderer_, [this] {
     // The game's picture as it stands, filling the window even when it
@@ -151,7 +153,7 @@ void Program::Draw() {
   for (int pilot = 1; pilot <= 2 && pilot_markers_; ++pilot) {
     const Ship& ship = game_->battle.ship(pilot);
     if (!ship.model || !ship.model->visible || ship.wrecked) continue;
-    markers[shown++] = {ship.model->AbsolutePosition(), pilot == 1 ? "1" : "2", kPilotMarkerColours[pilot - 1]};
+    markers[shown++] = {motion_.DrawnPosition(*ship.model), pilot == 1 ? "1" : "2", kPilotMarkerColours[pilot - 1]};
   }
   renderer_->Draw(*viewer_camera_, view_width_, view_height_, std::span(markers.data(), shown));
 }
@@ -247,6 +249,9 @@ bool Program::Turn(bool wait) {
     HandleEventsBefore(tick_origin_ + static_cast<double>(tick_slots_) * slot);
     // After the close request nothing more runs, as in the runner.
     if (game_->Closed() && stop_when_closed) return false;
+    // Where everything stands before the slot's tick: the pictures until
+    // the next slot move from there to where the tick puts it.
+    if (smooth_motion_) motion_.Capture(*game_->arena->scene);
     // A pause after Escape moved the game's clock past the ticks it covers:
     // their slots pass without a tick.
     if (ticker_->NextTickEnd() <= static_cast<double>(tick_slots_) * slot + IntervalTimer::kSameInstant &&
@@ -263,6 +268,9 @@ bool Program::Turn(bool wait) {
   // goes on from where it stopped, as if the box had taken no time.
   tick_origin_ += messages_.TakeTimeShown();
   if (network_.lead) tick_origin_ += pace_.OriginShift(network_.lead(), now, slot);
+  // The share of the newest slot that has passed: with smooth motion the
+  // picture runs that far from before the slot's tick to after it.
+  motion_.SetShare(smooth_motion_ ? (clock_.Now() - tick_origin_) / slot - static_cast<double>(tick_slots_) : 1);
   if (network_.draw) network_.draw();
   else Draw();
   Present();

@@ -41,6 +41,7 @@ struct ProgramOptions {
   bool vsync = false;
   int max_fps = 0;     // 0: frames as fast as they come
   bool pilot_markers = true;  // "1" and "2" drawn at the pilots' ships
+  bool smooth_motion = true;  // motion drawn between ticks (false: the newest tick)
   float volume = 1;    // master gain, 0 to 1
   bool mute = false;   // no sound until the mute key is pressed
   KeyBindings keys;    // the keyboard's keys for the game's
@@ -140,6 +141,9 @@ class Program {
   // The player's own keys, whatever the game reads.
   SdlKeyboard& LocalKeys() { return keyboard_; }
   Renderer& GetRenderer() { return *renderer_; }
+  // Where the pictures draw the scene between ticks (kept before each tick
+  // with smooth motion on).
+  MotionBlend& Motion() { return motion_; }
   AlSound& Sound() { return *sound_; }
   // The sounds of a network game (null in other games).
   net::RollbackSound* RollbackSounds() { return rollback_sound_.get(); }
@@ -178,6 +182,7 @@ class Program {
   DataFolderMeshLoader meshes_;
   int max_fps_ = 0;
   bool pilot_markers_ = true;
+  bool smooth_motion_ = true;
   float volume_ = 1;
   bool muted_ = false;
   SettingsFile* settings_ = nullptr;
@@ -209,6 +214,9 @@ class Program {
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
   const CameraNode* viewer_camera_ = nullptr;
+  // Where the scene stood before the newest tick, for motion drawn between
+  // ticks (kept only with smooth motion on).
+  MotionBlend motion_;
   std::unique_ptr<FrameRateReadout> frame_rate_;
   std::string title_;  // the caption with the frame rate
   std::string title_note_;

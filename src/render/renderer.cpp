@@ -65,7 +65,7 @@ size_t Renderer::PushInstance(const glm::mat4& world) {
 void Renderer::AddPlane(const PlaneNode& plane) {
   const Material* m = plane.own_material ? plane.own_material.get() : plane.material.material;
   const MaterialLibrary* lib = plane.own_material ? nullptr : plane.material.library;
-  const glm::mat4 world = ToGlm(plane.AbsoluteMatrix()) * glm::mat4(glm::vec4(plane.width, 0, 0, 0),
+  const glm::mat4 world = ToGlm(Placed(plane)) * glm::mat4(glm::vec4(plane.width, 0, 0, 0),
                                                                      glm::vec4(0, plane.height, 0, 0),
                                                                      glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
   const float tex_scale = m ? m->texture_scale : 1.0f;
@@ -92,7 +92,7 @@ void Renderer::AddProxy(const FreeFormProxy& proxy) {
   const FreeFormNode* master = proxy.master;
   if (!master || !master->mesh) return;
   // The master's own transform, then the proxy's.
-  const glm::mat4 world = ToGlm(proxy.AbsoluteMatrix()) * ToGlm(master->LocalMatrix());
+  const glm::mat4 world = ToGlm(Placed(proxy)) * ToGlm(master->LocalMatrix());
   auto group = std::find_if(proxy_groups_.begin(), proxy_groups_.end(),
                             [&](const ProxyGroup& g) { return g.master == master; });
   if (group == proxy_groups_.end()) {
@@ -119,7 +119,7 @@ void Renderer::Collect(const Node& node) {
     case NodeKind::Light:
       if (lights_.count < kMaxLights) {
         const auto& l = static_cast<const LightNode&>(node);
-        const Vector4 p = l.AbsolutePosition();
+        const Vector4 p = Placed(l).col[3];
         const size_t i = lights_.count++;
         lights_.position[i] = {p.x, p.y, p.z};
         lights_.ambient[i] = Rgb(l.ambient);
@@ -138,8 +138,8 @@ void Renderer::Collect(const Node& node) {
       break;
     case NodeKind::Sprite: {
       const auto& sprite = static_cast<const SpriteNode&>(node);
-      sprites_.Add(sprite);
-      const Vector4 p = sprite.AbsolutePosition();
+      const Vector4 p = Placed(sprite).col[3];
+      sprites_.Add(sprite, p);
       const Vector4& scale = sprite.Scale();
       sprite_spheres_.emplace_back(
           p.x, p.y, p.z, 0.5f * glm::length(glm::vec2(sprite.width * scale.x, sprite.height * scale.y)));
@@ -291,9 +291,11 @@ void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<c
   }
   sprites_.Clear();
   hud_.Clear();
-  view_ = CameraViewMatrix(camera);
+  const Vector4 target = camera.target ? Placed(*camera.target).col[3] : Vector4{};
+  const CameraBasis basis = CameraBasisOf(Placed(camera).col[3], camera.target ? &target : nullptr);
+  view_ = CameraViewMatrix(basis);
   projection_ = CameraProjectionMatrix(camera, width, height);
-  eye_ = CameraBasisOf(camera).eye;
+  eye_ = basis.eye;
   hud_.SetScale(HudScale(width, height));
   for (const ArenaLabel& label : labels) {
     const glm::vec4 clip = projection_ * view_ * glm::vec4(label.at.x, label.at.y, label.at.z, 1);
@@ -309,7 +311,7 @@ void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<c
   for (const FreeFormNode* f : free_forms_) {
     const bool is_master = std::any_of(proxy_groups_.begin(), proxy_groups_.end(),
                                        [&](const ProxyGroup& g) { return g.master == f; });
-    const glm::mat4 world = ToGlm(f->AbsoluteMatrix());
+    const glm::mat4 world = ToGlm(Placed(*f));
     if (!is_master && InView(*f, world)) AddMesh(*f, PushInstance(world), 1);
   }
   for (const ProxyGroup& g : proxy_groups_) {

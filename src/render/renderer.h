@@ -25,6 +25,7 @@
 #include "render/shaders.h"
 #include "render/hud_renderer.h"
 #include "render/mesh_cache.h"
+#include "render/motion_blend.h"
 #include "render/sprite_batch.h"
 #include "render/stacked_planes.h"
 #include "render/texture_cache.h"
@@ -52,6 +53,10 @@ class Renderer {
 
   // A message box over what the framebuffer of width x height holds.
   void DrawMessageBox(const MessageBoxLayout& box, int width, int height);
+
+  // Where the pictures place the scene's nodes: between ticks as `motion`
+  // says, or (null, at first) where they stand.
+  void DrawBetweenTicks(const MotionBlend* motion) { motion_ = motion; }
 
   const FontAtlas& Font() const { return hud_.Font(); }
   // Whether the floor planes may share one pass (on unless turned off to
@@ -128,6 +133,7 @@ class Renderer {
   bool InView(const FreeFormNode& node, const glm::mat4& world);
   MeshVariant& Variant(const MeshShading& shading);
   glm::mat4 WorldOf(size_t instance) const;
+  Matrix4 Placed(const Node& node) const { return motion_ ? motion_->Drawn(node) : node.AbsoluteMatrix(); }
   void StackFloor(int width, int height);
   void DrawFloorFirst();
   void FloorDepthUnderSprites();
@@ -142,6 +148,7 @@ class Renderer {
   }
 
   const Arena& arena_;
+  const MotionBlend* motion_ = nullptr;
   TextureCache textures_;
   MeshCache meshes_;
   std::map<MeshShading, MeshVariant> variants_;

@@ -81,12 +81,11 @@ int SpriteBatch::LayerOf(const MaterialRef& ref) {
   return static_cast<int>(layers_.size()) - 1;
 }
 
-void SpriteBatch::Add(const SpriteNode& sprite) {
+void SpriteBatch::Add(const SpriteNode& sprite, const Vector4& p) {
   if (sprite.width <= 0 || sprite.height <= 0) return;
   const int layer = LayerOf(sprite.material);
   if (layer < 0) return;
   const Blending blending = sprite.material.material ? sprite.material.material->blending : Blending::Opaque;
-  const Vector4 p = sprite.AbsolutePosition();
   const Vector4& scale = sprite.Scale();
   groups_[static_cast<size_t>(blending) * 2 + (sprite.depth_write ? 1 : 0)].push_back(
       {{p.x, p.y, p.z}, {sprite.width * scale.x, sprite.height * scale.y}, sprite.alpha, static_cast<float>(layer)});

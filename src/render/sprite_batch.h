@@ -30,7 +30,7 @@ class SpriteBatch {
   SpriteBatch& operator=(const SpriteBatch&) = delete;
 
   void Clear();
-  void Add(const SpriteNode& sprite);
+  void Add(const SpriteNode& sprite, const Vector4& world_position);
   // Draws after the solid scene; one call per blending mode and depth-write
   // setting in use.
   void Draw(const glm::mat4& view, const glm::mat4& projection, const FogState& fog);

@@ -121,6 +121,7 @@ void ReadSettings(const toml::table& table, const std::string& file, Settings& s
   r.Flag("display.vsync", s.vsync);
   r.Whole("display.max_fps", s.max_fps, 0, 1000);
   r.Flag("display.show_pilot_markers", s.show_pilot_markers);
+  r.Flag("display.smooth_motion", s.smooth_motion);
   r.Whole("sound.volume", s.volume, 0, 100);
   r.Flag("sound.mute", s.mute);
   for (int pilot = 0; pilot < 2; ++pilot) {
@@ -192,6 +193,7 @@ std::vector<SettingValue> Values(Settings s) {
       {"display.vsync", s.vsync ? "true" : "false"},
       {"display.max_fps", std::to_string(s.max_fps)},
       {"display.show_pilot_markers", s.show_pilot_markers ? "true" : "false"},
+      {"display.smooth_motion", s.smooth_motion ? "true" : "false"},
       {"sound.volume", std::to_string(s.volume)},
       {"sound.mute", s.mute ? "true" : "false"},
       {"keys.mute", Quoted(s.mute_key)},
@@ -274,7 +276,10 @@ std::string SettingsText(const Settings& s) {
     << "# Frames per second at most; 0 makes as many as the machine can.\n"
     << "max_fps = " << s.max_fps << "\n"
     << "# Show \"1\" and \"2\" at the pilots' ships.\n"
-    << "show_pilot_markers = " << (s.show_pilot_markers ? "true" : "false") << "\n\n"
+    << "show_pilot_markers = " << (s.show_pilot_markers ? "true" : "false") << "\n"
+    << "# Draw motion between the game's ticks (up to 1/60 s behind the newest);\n"
+    << "# false draws the newest tick.\n"
+    << "smooth_motion = " << (s.smooth_motion ? "true" : "false") << "\n\n"
     << "[sound]\n"
     << "# Master volume, 0 to 100; mute: no sound (the mute key below switches it).\n"
     << "volume = " << s.volume << "\nmute = " << (s.mute ? "true" : "false") << "\n\n"

@@ -36,6 +36,7 @@ struct Settings {
   bool vsync = true;
   int max_fps = 60;  // frames per second at most; 0: as many as the machine makes
   bool show_pilot_markers = true;  // "1" and "2" at the pilots' ships
+  bool smooth_motion = true;  // motion drawn between ticks; false: the newest tick
   int volume = 100;  // master volume, percent
   bool mute = false;
   std::array<PilotKeyNames, 2> keys{{{"D", "A", "W", "S", "U"}, {"Right", "Left", "Up", "Down", "Keypad 3"}}};

@@ -401,3 +401,73 @@ TEST(RenderTest, FightDrawsWithoutGlErrors) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// Motion drawn between ticks, seen through pilot 1's marker: a ship that
+// moved since the kept transforms is drawn that share of the way, one that
+// jumped is drawn where it is, and at the whole share the picture is the
+// one drawn without blending, pixel for pixel.
+TEST(RenderTest, MotionIsDrawnBetweenTicks) {
+  Program& program = Running();
+  Game& game = program.GetGame();
+  MotionBlend& motion = program.Motion();
+  const bool menu_shown = game.menu->visible;
+  game.SetMenuVisible(false);
+  Node& ship = *game.battle.ship(1).model;
+  const Vector4 kept_place = ship.Position();
+  // In the middle of the view.
+  const Vector4 target = game.battle.scene.camera_target->AbsolutePosition();
+  const Vector4 was = MakePoint(target.x - 1, 0, target.z);
+  ship.SetPosition(was);
+  const PixelTest light_blue = [](const uint8_t* p) { return p[2] > 180 && p[1] > 150 && p[0] < 140; };
+  // The middle of the marker's pixels near the ship.
+  const auto marker_at = [&](const Capture& c, glm::vec2 near) {
+    glm::vec2 sum{0};
+    int n = 0;
+    for (int y = std::max(0, int(near.y) - 80); y < std::min(kHeight, int(near.y) + 20); ++y)
+      for (int x = std::max(0, int(near.x) - 60); x < std::min(kWidth, int(near.x) + 60); ++x)
+        if (light_blue(c.At(x, y))) {
+          sum += glm::vec2(x, y);
+          ++n;
+        }
+    EXPECT_GT(n, 30);
+    return n ? sum / float(n) : glm::vec2(-1000);
+  };
+  struct Case {
+    const char* what;
+    float moved;  // scene units along x since the kept transforms
+    double share;
+    float drawn;  // share of the way the marker is drawn
+  };
+  const Case cases[] = {
+      {"a quarter of a tick", 0.8f, 0.25, 0.25f},
+      {"half a tick", 0.8f, 0.5, 0.5f},
+      {"a jump", 1.5f, 0.5, 1},
+  };
+  motion.Forget();
+  const glm::vec2 from = marker_at(Frame(), OnScreen(ship));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ship.SetPosition(was);
+    motion.Capture(*game.arena->scene);
+    ship.SetPosition(was.x + c.moved, was.y, was.z);
+    motion.SetShare(1);
+    const Capture whole = Frame();
+    const glm::vec2 to = marker_at(whole, OnScreen(ship));
+    ASSERT_GT(glm::length(to - from), 10);
+    motion.SetShare(c.share);
+    const glm::vec2 expected = from + (to - from) * c.drawn;
+    const glm::vec2 drawn = marker_at(Frame(), expected);
+    EXPECT_NEAR(drawn.x, expected.x, 1.5f);
+    EXPECT_NEAR(drawn.y, expected.y, 1.5f);
+    motion.Forget();
+    EXPECT_TRUE(whole.rgb == Frame().rgb);
+  }
+  ship.SetPosition(kept_place);
+  game.SetMenuVisible(menu_shown);
+}
+
+}  // namespace
+}  // namespace zv
