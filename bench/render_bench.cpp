@@ -1,5 +1,5 @@
 // bench_render [WIDTHxHEIGHT ...]: the real renderer at each window size
-// (1280x720 and 1920x1080 unless sizes are given), one after the other in
+// (1280x720, 1920x1080 and 3840x2160 unless sizes are given), one after the other in
 // one run, under a virtual display at least as large as the largest window,
 // from the folder that holds 3dModels (bench/run_render_bench.sh does that).
 // For each size it prints:
@@ -13,6 +13,9 @@
 //   the pixels are shaded later, on the rasteriser's own threads);
 // - the CPU time of all the program's threads per frame drawn alone, which
 //   other work on a shared machine sways far less than frames per second;
+// - auto: the busy arena again with the scene scale chosen by the frames'
+//   work (after eight seconds to settle), and the mean scene scale of the
+//   frames measured;
 // - each pass of the drawing alone, finished on its own (the driver made to
 //   complete it before the next begins), in milliseconds per frame: where a
 //   frame's time goes. Their sum is more than a frame, whose passes overlap.
@@ -43,6 +46,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -229,6 +233,16 @@ void Measure(Size size) {
   zv::Game& game = program.GetGame();
   BringToFixedState(game);
   const int sprites = VisibleSprites(*game.arena->scene);
+  // The motion figures from the fixed state, which is then put back.
+  std::vector<std::byte> fixed_state;
+  game.SaveState(fixed_state);
+  std::vector<std::tuple<double, double, double>> motion;
+  for (const double fps : {45.0, 60.0, 144.0}) {
+    const double smooth = StepVariation(game, size, fps, true);
+    game.RestoreState(fixed_state);
+    motion.emplace_back(fps, smooth, StepVariation(game, size, fps, false));
+    game.RestoreState(fixed_state);
+  }
 
   // The arena as it stands, drawn without running frames.
   long drawn = 0;
@@ -256,6 +270,24 @@ void Measure(Size size) {
   const double busy_fps = double(program.FramesDrawn() - frames_before) / (Seconds() - busy_start);
   const PassTimes busy_passes = TimePasses(program, 3.0, true);
 
+  // The real loop again, the scene scale chosen by the frames' work.
+  program.SetRenderScale(zv::Settings::kAutoRenderScale);
+  const auto auto_turn = [&program] {
+    program.BeginFrameWork();
+    program.Turn(false);
+  };
+  for (const double settle = Seconds(); Seconds() - settle < 8.0;) auto_turn();
+  const long auto_frames_before = program.FramesDrawn();
+  double scale_sum = 0;
+  const double auto_start = Seconds();
+  while (Seconds() - auto_start < 5.0) {
+    auto_turn();
+    scale_sum += program.GetRenderer().SceneScale();
+  }
+  const long auto_frames = program.FramesDrawn() - auto_frames_before;
+  const double auto_fps = double(auto_frames) / (Seconds() - auto_start);
+  program.SetRenderScale(1);
+
   std::printf(
       "%dx%d: busy arena %.1f fps, drawing alone %.1f fps, bare clear-and-swap %.1f fps, "
       "busy/bare %.3f, renderer CPU %.2f ms per frame, all threads' CPU %.1f ms per frame drawn alone "
@@ -263,6 +295,11 @@ void Measure(Size size) {
       size.width, size.height, busy_fps, draw_fps, bare_fps, busy_fps / bare_fps,
       renderer_cpu / double(drawn) * 1e3, process_cpu / double(drawn) * 1e3, sprites, draw_calls,
       first_frame);
+  std::printf("%dx%d auto: busy arena %.1f fps, scene scale %.2f\n", size.width, size.height, auto_fps,
+              scale_sum / double(auto_frames));
+  for (const auto& [fps, smooth, newest] : motion)
+    std::printf("%dx%d motion at %.0f fps drawn: step variation %.1f %% smooth, %.1f %% newest tick\n", size.width,
+                size.height, fps, smooth, newest);
   for (const auto& [name, times] : {std::pair{"drawn alone", &passes}, std::pair{"busy arena", &busy_passes}}) {
     std::printf("%dx%d %s, each pass finished on its own (ms per frame):", size.width, size.height, name);
     double sum = 0;
@@ -271,12 +308,6 @@ void Measure(Size size) {
       sum += ms;
     }
     std::printf(" in all %.2f\n", sum);
-  }
-  for (const double fps : {45.0, 60.0, 144.0}) {
-    const double smooth = StepVariation(game, size, fps, true);
-    const double newest = StepVariation(game, size, fps, false);
-    std::printf("%dx%d motion at %.0f fps drawn: step variation %.1f %% smooth, %.1f %% newest tick\n", size.width,
-                size.height, fps, smooth, newest);
   }
   std::fflush(stdout);
 }
@@ -315,7 +346,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const std::string self = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' ";
     int status = 0;
-    for (const char* size : {"1280x720", "1920x1080"})
+    for (const char* size : {"1280x720", "1920x1080", "3840x2160"})
       if (std::system((self + size).c_str()) != 0) status = 1;
     return status;
   }

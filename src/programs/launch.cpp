@@ -181,6 +181,7 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   options.max_fps = s.max_fps;
   options.pilot_markers = s.show_pilot_markers;
   options.smooth_motion = s.smooth_motion;
+  options.render_scale = s.render_scale;
   options.volume = static_cast<float>(s.volume) / 100.0f;
   options.mute = s.mute;
   options.keys = KeyBindings(s);

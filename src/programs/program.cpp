@@ -66,6 +66,8 @@ Program::Program(const ProgramOptions& options)
   if (live_) game_->SetWindowSize(view_width_, view_height_);
   renderer_ = std::make_unique<Renderer>(arena, assets);
   renderer_->DrawBetweenTicks(&motion_);
+  frame_budget_ = FrameBudget(options);
+  SetRenderScale(options.render_scale);
   viewer_camera_ = &arena.Get<CameraNode>(arena.viewer.camera);
   messages_.ShowBoxesIn(*window_, *renderer_, [this] {
     // The game's picture as it stands, filling the window even when it
@@ -158,11 +160,42 @@ void Program::Draw() {
   renderer_->Draw(*viewer_camera_, view_width_, view_height_, std::span(markers.data(), shown));
 }
 
+double Program::FrameBudget(const ProgramOptions& options) const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_->Handle());
+  if (options.vsync && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return 1.0 / mode.refresh_rate;
+  return 1.0 / (options.max_fps > 0 ? options.max_fps : 60);
+}
+
+void Program::SetRenderScale(double render_scale) {
+  if (render_scale != Settings::kAutoRenderScale) {
+    work_timer_.reset();
+    renderer_->SetSceneScale(static_cast<float>(render_scale));
+    return;
+  }
+  if (!work_timer_) work_timer_ = std::make_unique<FrameWorkTimer>();
+  scale_governor_ = SceneScaleGovernor();
+  renderer_->SetSceneScale(scale_governor_.Scale());
+}
+
+std::string Program::Title() const {
+  std::string title = title_;
+  if (const float scale = renderer_->SceneScale(); scale < 1)
+    title += " - scene at " + std::to_string(static_cast<int>(std::lround(scale * 100))) + " %";
+  return title_note_.empty() ? title : title + " - " + title_note_;
+}
+
 void Program::Present() {
+  if (work_timer_) work_timer_->End();
   window_->Swap();
   ++frames_drawn_;
-  if (frame_rate_->Count(clock_.Now(), title_) || title_stale_)
-    window_->SetTitle(title_note_.empty() ? title_ : title_ + " - " + title_note_);
+  const float scale = renderer_->SceneScale();
+  if (work_timer_)
+    while (const std::optional<double> work = work_timer_->Take())
+      renderer_->SetSceneScale(scale_governor_.Judge(*work, frame_budget_, clock_.Now()));
+  if (frame_rate_->Count(clock_.Now(), title_) || title_stale_ || scale != renderer_->SceneScale())
+    window_->SetTitle(Title());
   title_stale_ = false;
 }
 
@@ -234,6 +267,7 @@ bool Program::Turn(bool wait) {
     // Nothing moves until an event comes or the next tick slot begins.
     const double until = tick_origin_ + static_cast<double>(tick_slots_ + 1) * slot - clock_.Now();
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(std::ceil(until * 1000), 0.0, 1000.0)));
+    BeginFrameWork();
   }
   QueueEvents();
   const double now = clock_.Now();
@@ -288,13 +322,17 @@ void Program::Loop(const std::function<bool()>& turn) {
   double next_turn = clock_.Now();
   // A network game's turn ends the loop itself: a quit asks the other side
   // to close too.
+  BeginFrameWork();
   while (turn() && (network_.run || !quit_signals_.Requested())) {
-    if (max_fps_ <= 0) continue;
-    // Hold the loop to the frame cap: sleep out what is left of this turn's
-    // share of a second, and never bank more than one turn of lateness.
-    next_turn = std::max(next_turn + 1.0 / max_fps_, clock_.Now() - 1.0 / max_fps_);
-    const double early = next_turn - clock_.Now();
-    if (early > 0) clock_.Sleep(early);
+    if (max_fps_ > 0) {
+      // Hold the loop to the frame cap: sleep out what is left of this
+      // turn's share of a second, and never bank more than one turn of
+      // lateness.
+      next_turn = std::max(next_turn + 1.0 / max_fps_, clock_.Now() - 1.0 / max_fps_);
+      const double early = next_turn - clock_.Now();
+      if (early > 0) clock_.Sleep(early);
+    }
+    BeginFrameWork();
   }
 }
 

@@ -18,7 +18,9 @@
 #include "assets/data_folder.h"
 #include "programs/frame_rate.h"
 #include "programs/watched_keys.h"
+#include "render/frame_work_timer.h"
 #include "render/renderer.h"
+#include "render/scene_scale.h"
 #include "system/quit_signals.h"
 #include "system/keyboard.h"
 #include "system/clock_and_messages.h"
@@ -42,6 +44,9 @@ struct ProgramOptions {
   int max_fps = 0;     // 0: frames as fast as they come
   bool pilot_markers = true;  // "1" and "2" drawn at the pilots' ships
   bool smooth_motion = true;  // motion drawn between ticks (false: the newest tick)
+  // The share of the window's size the scene is drawn at, 0.5 to 1;
+  // Settings::kAutoRenderScale: chosen by the frames' work.
+  double render_scale = 1;
   float volume = 1;    // master gain, 0 to 1
   bool mute = false;   // no sound until the mute key is pressed
   KeyBindings keys;    // the keyboard's keys for the game's
@@ -100,8 +105,18 @@ class Program {
   void HandleEvents();
   // Draws the arena as it stands into the back buffer.
   void Draw();
-  // Shows what was drawn and counts the frame for the title's readout.
+  // Shows what was drawn and counts the frame for the title's readout;
+  // with the scene scale chosen by the frames' work, judges the frames
+  // whose work is known.
   void Present();
+  // The share of the window's size the scene is drawn at (0.5 to 1), or
+  // Settings::kAutoRenderScale: chosen by the frames' work from now on,
+  // starting at 1.
+  void SetRenderScale(double render_scale);
+  // A frame's work starts now (a turn's, after any wait for events).
+  void BeginFrameWork() {
+    if (work_timer_) work_timer_->Begin();
+  }
   // Words shown in the title after the caption and frame rate.
   void SetTitleNote(const std::string& note);
   // The end of the run: closes the recording at the game's wall time, and
@@ -172,6 +187,12 @@ class Program {
   void ToggleMute();
   // Writes the settings after a toggle changed them; `what` names the change.
   void SaveToggle(const char* what);
+  // The seconds a frame may take: the display's refresh with vsync, else
+  // the frame cap, else 1/60.
+  double FrameBudget(const ProgramOptions& options) const;
+  // The window's title: the caption with the frame rate, the scene scale
+  // when below 1, the note.
+  std::string Title() const;
 
   QuitSignals quit_signals_;  // first: before any thread starts
   SdlVideo video_;
@@ -217,6 +238,11 @@ class Program {
   // Where the scene stood before the newest tick, for motion drawn between
   // ticks (kept only with smooth motion on).
   MotionBlend motion_;
+  // With the scene scale chosen by the frames' work: their timer, the
+  // governor and each frame's budget in seconds.
+  std::unique_ptr<FrameWorkTimer> work_timer_;
+  SceneScaleGovernor scale_governor_;
+  double frame_budget_ = 1.0 / 60;
   std::unique_ptr<FrameRateReadout> frame_rate_;
   std::string title_;  // the caption with the frame rate
   std::string title_note_;

@@ -276,7 +276,14 @@ void Renderer::DrawItems(bool blended) {
   glDepthMask(GL_TRUE);
 }
 
+void Renderer::SetSceneScale(float scale) { scene_scale_ = std::clamp(scale, kLowestSceneScale, 1.0f); }
+
 void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<const ArenaLabel> labels) {
+  // The scene's own picture; the camera's frustum stays the window's, so the
+  // smaller picture shows the same view.
+  const glm::ivec2 window(width, height);
+  const glm::ivec2 scene =
+      scene_scale_ < 1 ? glm::max(glm::ivec2(glm::round(glm::vec2(window) * scene_scale_)), glm::ivec2(1)) : window;
   draw_calls_ = 0;
   ++frame_;
   instances_.clear();
@@ -322,12 +329,13 @@ void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<c
   }
   items_.insert(items_.end(), planes_.begin(), planes_.end());
 
-  StackFloor(width, height);
+  StackFloor(scene.x, scene.y);
   const ViewerSettings& viewer = arena_.viewer;
   fog_ = {viewer.fog_start, viewer.fog_end, true, viewer.fog_colour};
 
-  viewport_ = {width, height};
-  glViewport(0, 0, width, height);
+  if (scene != window) scene_target_.Bind(scene);
+  viewport_ = scene;
+  glViewport(0, 0, scene.x, scene.y);
   glClearColor(viewer.background[0], viewer.background[1], viewer.background[2], viewer.background[3]);
   glDepthMask(GL_TRUE);
   // Depth and stencil share their pixels: clearing both is a plain fill.
@@ -367,6 +375,11 @@ void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<c
 
   sprites_.Draw(view_, projection_, fog_);
   PassDone("sprites");
+  if (scene != window) {
+    scene_target_.ScaleUpTo(window);
+    glViewport(0, 0, width, height);
+    PassDone("scale-up");
+  }
   hud_.Draw(width, height);
   PassDone("hud");
   draw_calls_ += sprites_.DrawCalls() + hud_.DrawCalls();

@@ -25,6 +25,7 @@
 #include "render/shaders.h"
 #include "render/hud_renderer.h"
 #include "render/mesh_cache.h"
+#include "render/scene_target.h"
 #include "render/motion_blend.h"
 #include "render/sprite_batch.h"
 #include "render/stacked_planes.h"
@@ -48,7 +49,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // One picture of the scene into the current framebuffer of width x height.
+  // One picture of the scene into the window's framebuffer of width x
+  // height: the scene at the scene scale, the HUD and labels at full size.
   void Draw(const CameraNode& camera, int width, int height, std::span<const ArenaLabel> labels = {});
 
   // A message box over what the framebuffer of width x height holds.
@@ -57,6 +59,13 @@ class Renderer {
   // Where the pictures place the scene's nodes: between ticks as `motion`
   // says, or (null, at first) where they stand.
   void DrawBetweenTicks(const MotionBlend* motion) { motion_ = motion; }
+  // The share of the window's width and height the scene (floor, meshes,
+  // planes, sprites) is drawn at, 0.5 to 1 (clamped): below 1 into an
+  // off-screen picture scaled up to the window. At 1 the scene is drawn
+  // straight into the window.
+  void SetSceneScale(float scale);
+  float SceneScale() const { return scene_scale_; }
+  static constexpr float kLowestSceneScale = 0.5f;
 
   const FontAtlas& Font() const { return hud_.Font(); }
   // Whether the floor planes may share one pass (on unless turned off to
@@ -70,7 +79,8 @@ class Renderer {
   int DrawCalls() const { return draw_calls_; }
   // Told as each pass of a picture has been handed to the driver: "set-up"
   // (the scene walked, the instances uploaded, the buffers cleared),
-  // "floor", "solid meshes", "blended and planes", "sprites", "hud". The
+  // "floor", "solid meshes", "blended and planes", "sprites", "scale-up"
+  // (only below scene scale 1), "hud". The
   // render benchmark finishes the picture there to time each pass.
   std::function<void(const char* pass)> pass_done;
 
@@ -149,6 +159,8 @@ class Renderer {
 
   const Arena& arena_;
   const MotionBlend* motion_ = nullptr;
+  float scene_scale_ = 1;
+  SceneTarget scene_target_;
   TextureCache textures_;
   MeshCache meshes_;
   std::map<MeshShading, MeshVariant> variants_;

@@ -63,6 +63,18 @@ class Reader {
     if (names.empty()) return Problem(*n, path, "must name keys, such as [\"S\", \"Down\"]");
     out = names;
   }
+  // "auto" (kAutoRenderScale), or a number from 0.5 to 1.
+  void Scale(std::string_view path, double& out) {
+    const toml::node* n = Find(path);
+    if (!n) return;
+    const std::optional<double> v = n->value<double>();
+    if (n->value<std::string>() == "auto")
+      out = Settings::kAutoRenderScale;
+    else if ((n->is_floating_point() || n->is_integer()) && v && *v >= 0.5 && *v <= 1)
+      out = *v;
+    else
+      Problem(*n, path, "must be \"auto\" or a number from 0.5 to 1");
+  }
   void Mode(std::string_view path, WindowMode& out) {
     const toml::node* n = Find(path);
     if (!n) return;
@@ -122,6 +134,7 @@ void ReadSettings(const toml::table& table, const std::string& file, Settings& s
   r.Whole("display.max_fps", s.max_fps, 0, 1000);
   r.Flag("display.show_pilot_markers", s.show_pilot_markers);
   r.Flag("display.smooth_motion", s.smooth_motion);
+  r.Scale("display.render_scale", s.render_scale);
   r.Whole("sound.volume", s.volume, 0, 100);
   r.Flag("sound.mute", s.mute);
   for (int pilot = 0; pilot < 2; ++pilot) {
@@ -178,6 +191,14 @@ Settings ReadBack(const toml::table& table, const std::string& name) {
   return s;
 }
 
+std::string RenderScaleText(double scale) {
+  if (scale == Settings::kAutoRenderScale) return "\"auto\"";
+  std::ostringstream t;
+  t << scale;
+  // A whole number stays a number in TOML either way; 1.0 reads as meant.
+  return t.str().find('.') == std::string::npos ? t.str() + ".0" : t.str();
+}
+
 std::string KeyList(const std::vector<std::string>& names) {
   std::string out = "[";
   for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + Quoted(names[i]);
@@ -194,6 +215,7 @@ std::vector<SettingValue> Values(Settings s) {
       {"display.max_fps", std::to_string(s.max_fps)},
       {"display.show_pilot_markers", s.show_pilot_markers ? "true" : "false"},
       {"display.smooth_motion", s.smooth_motion ? "true" : "false"},
+      {"display.render_scale", RenderScaleText(s.render_scale)},
       {"sound.volume", std::to_string(s.volume)},
       {"sound.mute", s.mute ? "true" : "false"},
       {"keys.mute", Quoted(s.mute_key)},
@@ -279,7 +301,11 @@ std::string SettingsText(const Settings& s) {
     << "show_pilot_markers = " << (s.show_pilot_markers ? "true" : "false") << "\n"
     << "# Draw motion between the game's ticks (up to 1/60 s behind the newest);\n"
     << "# false draws the newest tick.\n"
-    << "smooth_motion = " << (s.smooth_motion ? "true" : "false") << "\n\n"
+    << "smooth_motion = " << (s.smooth_motion ? "true" : "false") << "\n"
+    << "# The share of the window's size the arena is drawn at, 0.5 to 1, or \"auto\":\n"
+    << "# lowered when frames take too long, raised again when there is room.\n"
+    << "# The HUD and texts are always drawn at full size.\n"
+    << "render_scale = " << RenderScaleText(s.render_scale) << "\n\n"
     << "[sound]\n"
     << "# Master volume, 0 to 100; mute: no sound (the mute key below switches it).\n"
     << "volume = " << s.volume << "\nmute = " << (s.mute ? "true" : "false") << "\n\n"

@@ -37,6 +37,10 @@ struct Settings {
   int max_fps = 60;  // frames per second at most; 0: as many as the machine makes
   bool show_pilot_markers = true;  // "1" and "2" at the pilots' ships
   bool smooth_motion = true;  // motion drawn between ticks; false: the newest tick
+  // The share of the window's size the 3D scene is drawn at, 0.5 to 1;
+  // kAutoRenderScale: chosen to hold the frame rate.
+  static constexpr double kAutoRenderScale = 0;
+  double render_scale = kAutoRenderScale;
   int volume = 100;  // master volume, percent
   bool mute = false;
   std::array<PilotKeyNames, 2> keys{{{"D", "A", "W", "S", "U"}, {"Right", "Left", "Up", "Down", "Keypad 3"}}};

@@ -2,13 +2,16 @@
 // the fight seen from far above) compared with reference pictures of the
 // same scenes in docs/reference-pictures (*-before.png), drawn by the
 // renderer that still looked the floor grid and the star field up in their
-// mipmapped textures. The scenes are made with frames of fixed length from
+// mipmapped textures; the scene drawn at half the window's size and scaled
+// up compared with the same references, and the HUD and menu drawn over it
+// at full size. The scenes are made with frames of fixed length from
 // a fresh start, so the game draws the same arena in every run; each
 // capture is also written to pictures/ in the working folder for a person
 // to look at (docs/reference-pictures/*-after.png are those).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,6 +39,18 @@ constexpr int kWidth = 640, kHeight = 360;
 constexpr double kMeanBound = 0.5;
 constexpr int kPixelBound = 8;
 constexpr double kShareAbove = 0.0005;
+// At scene scale 0.5 every line of the grid and every edge is drawn at half
+// the size and blurred by the scaling up: most pixels stay within a few
+// steps, edges and the fine grid seen at a slant differ by many. Measured:
+// a mean of 2.5 to 12.4 steps and 0.4 % to 7.9 % of the pixels more than
+// 32 steps off (the fight the most, for its slanted grid). The wider
+// bounds below leave room for another processor's rounding; a scene left
+// small in a corner of the window, or not scaled up at all, exceeds them
+// several times over (the window is filled with magenta before each such
+// picture).
+constexpr double kHalfMeanBound = 16;
+constexpr int kHalfPixelBound = 32;
+constexpr double kHalfShareAbove = 0.11;
 
 // The program's loop at 60 frames a second, without its clock: the menu poll
 // every sixth frame and the respawn every 180th, as their intervals say.
@@ -125,7 +140,42 @@ TEST(ReferencePicturesTest, FixedScenesLookAsInTheReferences) {
     const PictureDifference d = Compare(reference, compared);
     EXPECT_LE(d.mean, kMeanBound) << "this run's picture is " << written;
     EXPECT_LE(d.ShareAbove(kPixelBound), kShareAbove) << "this run's picture is " << written;
+
+    // The window filled with magenta first: what the scaled-up scene fails
+    // to cover shows.
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    program.GetRenderer().SetSceneScale(0.5f);
+    program.Draw();
+    Capture half = CaptureFrame(kWidth, kHeight);
+    program.Present();
+    program.GetRenderer().SetSceneScale(1);
+    const std::string written_half = std::string("pictures/") + scene.name + "-half-scale.png";
+    ASSERT_TRUE(WritePng(half, written_half));
+    if (program.GetGame().menu->visible) LeaveOutMenuEntries(program, reference, half);
+    const PictureDifference h = Compare(reference, half);
+    std::printf("%s at scene scale 0.5: mean %.3f steps, %.5f of the pixels more than %d steps off\n", scene.name,
+                h.mean, h.ShareAbove(kHalfPixelBound), kHalfPixelBound);
+    EXPECT_LE(h.mean, kHalfMeanBound) << "this run's picture is " << written_half;
+    EXPECT_LE(h.ShareAbove(kHalfPixelBound), kHalfShareAbove) << "this run's picture is " << written_half;
   }
+  // Seen from so far that the whole arena lies beyond the view, the picture
+  // is the HUD and the menu alone: at scene scale 0.5 they are the same to
+  // the pixel as at 1, drawn at the window's full size.
+  Game& game = program.GetGame();
+  game.battle.scene.camera->SetPosition(0, 1e6f, 0);
+  game.SetMenuVisible(true);
+  std::vector<Capture> pictures;
+  for (const float scale : {1.0f, 0.5f}) {
+    program.GetRenderer().SetSceneScale(scale);
+    program.Draw();
+    pictures.push_back(CaptureFrame(kWidth, kHeight));
+    program.Present();
+  }
+  program.GetRenderer().SetSceneScale(1);
+  const long lit = std::count_if(pictures[0].rgb.begin(), pictures[0].rgb.end(), [](uint8_t c) { return c > 100; });
+  EXPECT_GT(lit, 2000) << "no HUD or menu drawn";
+  EXPECT_TRUE(pictures[0].rgb == pictures[1].rgb) << "the HUD or menu changes with the scene scale";
   EXPECT_EQ(program.Window().GlErrors().error_count, 0) << program.Window().GlErrors().last_error;
 }
 
