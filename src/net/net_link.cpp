@@ -159,7 +159,14 @@ LinkEvent NetLink::State::Next(uint32_t wait_ms) {
   ENetEvent e;
   LinkEvent out;
   BeatIfDue();
-  while (enet_host_service(host, &e, wait_ms) > 0) {
+  // One deadline for the whole wait: the peers' heartbeats, taken in here
+  // and told to nobody, must not start it again.
+  const uint64_t deadline = SteadyMs() + wait_ms;
+  const auto left = [deadline] {
+    const uint64_t now = SteadyMs();
+    return static_cast<enet_uint32>(deadline > now ? deadline - now : 0);
+  };
+  while (enet_host_service(host, &e, left()) > 0) {
     PeerId id = IdOf(e.peer);
     Connection* c = Find(id);
     switch (e.type) {

@@ -1,6 +1,7 @@
 #include "net/net_play.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "core/snapshot.h"
@@ -181,7 +182,8 @@ void NetPlay::TakeInputs(std::string_view message) {
   peer_tick_ = std::max<int64_t>(peer_tick_, m->tick);
   for (size_t i = 0; i < m->inputs.size(); ++i) {
     const int64_t tick = static_cast<int64_t>(m->first + i);
-    if (!rollback_->AddRemote(tick, m->inputs[i])) return Fail("the other side pressed keys that are not its own");
+    if (rollback_->AddRemote(tick, m->inputs[i]) == Rollback::Taken::kNotItsKeys)
+      return Fail("the other side pressed keys that are not its own");
     if ((m->inputs[i] & kCloseBit) && close_tick_ < 0 && tick <= rollback_->RemoteKnown()) close_tick_ = tick;
   }
 }
@@ -191,11 +193,24 @@ void NetPlay::TakeWatched(std::string_view message) {
   const std::optional<WatchedMessage> m = DecodeWatched(message);
   if (!m) return Fail("the host sent inputs that cannot be read");
   for (size_t i = 0; i < m->inputs.size(); ++i) {
-    const int64_t tick = static_cast<int64_t>(m->first + i);
+    const int64_t tick = static_cast<int64_t>(m->first) + static_cast<int64_t>(i);
     // They come in order and never twice: a gap is a fault.
-    if (tick != rollback_->RemoteKnown() + 1 || !rollback_->AddRemote(tick, m->inputs[i]))
-      return Fail("the host sent inputs that cannot be read");
+    const int64_t known = rollback_->RemoteKnown() + static_cast<int64_t>(watched_ahead_.size());
+    if (tick != known + 1 || (m->inputs[i] & ~AloneMask())) return Fail("the host sent inputs that cannot be read");
+    if (watched_ahead_.size() >= kMostWatchedAhead) return Fail("this watcher fell too far behind the host");
+    watched_ahead_.push_back(m->inputs[i]);
     if ((m->inputs[i] & kCloseBit) && close_tick_ < 0) close_tick_ = tick;
+  }
+  FeedWatched();
+}
+
+void NetPlay::FeedWatched() {
+  // A watcher far behind (a busy or stopped machine) has more confirmed
+  // ticks than the window holds: the newest would take the slots of ticks
+  // it has not run yet.
+  while (!watched_ahead_.empty() && rollback_->RemoteKnown() < rollback_->LastRoom()) {
+    rollback_->AddRemote(rollback_->RemoteKnown() + 1, watched_ahead_.front());
+    watched_ahead_.pop_front();
   }
 }
 
@@ -220,11 +235,14 @@ void NetPlay::Run(const KeySet& local) {
   }
   rollback_->AddLocal(bits);
   rollback_->Run();
+  if (side_ == Side::kWatcher) FeedWatched();
 }
 
 double NetPlay::Lead() const {
   if (!rollback_ || other_ == 0) return 0;
-  if (side_ == Side::kWatcher) return static_cast<double>(rollback_->Tick() + kWatchBehind - rollback_->RemoteKnown());
+  if (side_ == Side::kWatcher)
+    return static_cast<double>(rollback_->Tick() + kWatchBehind - rollback_->RemoteKnown()) -
+           static_cast<double>(watched_ahead_.size());
   const double half_trip_ticks = link_->RoundTripMs(other_) / 1000.0 / 2 * 60;
   return static_cast<double>(rollback_->Tick() - peer_tick_) - half_trip_ticks;
 }
@@ -249,8 +267,10 @@ void NetPlay::Leave(uint32_t wait_ms) {
   // (inputs travel unreliable): they go on until it says so. A side that
   // left without would have its last keys predicted there, not played.
   const bool waits = side_ != Side::kWatcher && close_tick_ > 0;
-  for (uint32_t waited = 0; waits && other_ != 0 && peer_acked_ < close_tick_ && waited < wait_ms;
-       waited += 20) {
+  // A deadline in time, not in turns: a turn ends early whenever a message
+  // comes, and counted turns let a side leave long before its inputs were in.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  while (waits && other_ != 0 && peer_acked_ < close_tick_ && std::chrono::steady_clock::now() < deadline) {
     for (LinkEvent e = link_->Poll(20); e.kind != LinkEvent::kNone; e = link_->Poll(0)) {
       if (e.peer != other_) continue;
       if (e.kind == LinkEvent::kMessage && !e.message.empty() && e.message[0] == kInputs) {

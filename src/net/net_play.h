@@ -109,6 +109,13 @@ class NetPlay {
   // The host's connections at once: a guest, the watchers, and a few
   // peers still saying hello (or being turned away).
   static constexpr size_t kMostPeers = 1 + WatcherFeed::kMostWatchers + 3;
+  // A joining guest's inputs reach at most this far past the host's last
+  // confirmed tick (the lead, the predicted ticks and an input delay on each
+  // side): the window holds them all.
+  static_assert(kJoinLead + Rollback::kMostPredicted + 2 * NetOptions::kMostInputDelay < Rollback::kWindow);
+  // A watcher holds at most this many confirmed inputs it has not run (a
+  // minute of play); one further behind gives up.
+  static constexpr size_t kMostWatchedAhead = 60 * 60;
 
  private:
   // A peer that has connected to the host and not been let in yet.
@@ -135,6 +142,8 @@ class NetPlay {
   void TakeStart(std::string_view message);
   void TakeInputs(std::string_view message);
   void TakeWatched(std::string_view message);
+  // Hands a watcher's inputs that came ahead to the window as it has room.
+  void FeedWatched();
   void TakeHash(std::string_view message);
   void SendInputs();
   void OnConfirmed(int64_t tick, InputBits keys);
@@ -165,6 +174,9 @@ class NetPlay {
   bool closing_ = false;
   int64_t close_tick_ = -1;
   std::deque<HashMessage> own_hashes_, peer_hashes_;
+  // A watcher's confirmed inputs from the tick after RemoteKnown() on, not
+  // in the window yet.
+  std::deque<InputBits> watched_ahead_;
   double started_ = 0;
   int64_t sent_local_ = -1, sent_ack_ = -1;  // what the last inputs sent held
   double sent_at_ = 0;

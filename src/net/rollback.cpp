@@ -21,16 +21,18 @@ void Rollback::AddLocal(InputBits bits) {
   At(local_known_).local = bits & (side_ == Side::kHost ? AloneMask() : side_ == Side::kGuest ? GuestMask() : 0);
 }
 
-bool Rollback::AddRemote(int64_t tick, InputBits bits) {
+Rollback::Taken Rollback::AddRemote(int64_t tick, InputBits bits) {
   const InputBits mask = side_ == Side::kHost ? GuestMask() : AloneMask();  // a watcher's: the host's whole input
-  if (bits & ~mask) return false;
-  if (tick != remote_known_ + 1 || tick <= confirmed_) return true;
+  if (bits & ~mask) return Taken::kNotItsKeys;
+  // Beyond the window its slot still holds a tick not confirmed yet.
+  if (tick > LastRoom()) return Taken::kOutOfWindow;
+  if (tick != remote_known_ + 1 || tick <= confirmed_) return Taken::kIgnored;
   // A guest's input for a tick it does not fly is not taken.
-  if (side_ == Side::kHost && !GuestFlies(tick)) return true;
+  if (side_ == Side::kHost && !GuestFlies(tick)) return Taken::kIgnored;
   At(tick).remote = bits;
   remote_known_ = tick;
   last_remote_ = bits;
-  return true;
+  return Taken::kTaken;
 }
 
 InputBits Rollback::JoinedWith(int64_t tick, InputBits local, InputBits remote) const {

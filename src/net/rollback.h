@@ -56,10 +56,18 @@ class Rollback {
 
   // This side's input for the tick after the last given (masked to its half).
   void AddLocal(InputBits bits);
-  // The other side's input for tick `tick`: taken when it is the next one
-  // missing, ignored when known already or ahead of a gap. False when it
-  // holds keys that are not the other side's to press.
-  bool AddRemote(int64_t tick, InputBits bits);
+  // What became of an input of the other side's.
+  enum class Taken {
+    kTaken,         // it was the next one missing
+    kIgnored,       // known already, ahead of a gap, or of a tick the guest does not fly
+    kNotItsKeys,    // it holds keys that are not the other side's to press
+    kOutOfWindow,   // its tick lies beyond what the window can hold
+  };
+  // The other side's input for tick `tick`.
+  Taken AddRemote(int64_t tick, InputBits bits);
+  // The last tick whose input the window has room for: a slot is free again
+  // once its tick is confirmed.
+  int64_t LastRoom() const { return confirmed_ + kWindow - 1; }
   InputBits Local(int64_t tick) const { return At(tick).local; }
   InputBits Remote(int64_t tick) const { return At(tick).remote; }
   // The keys tick `tick` ran (or will run) with, once both halves are known.

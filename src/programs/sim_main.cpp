@@ -15,6 +15,7 @@
 #include "assets/data_folder.h"
 #include "net/net_link.h"
 #include "net/runner_play.h"
+#include "net/sync_check.h"
 #include "sim/runner.h"
 
 namespace {
@@ -54,6 +55,13 @@ int main(int argc, char** argv) {
   app.add_option("--password", net.password, "In a network game: the password asked or given");
   bool no_wait = false;
   app.add_flag("--no-wait", no_wait, "As the host: play at once, without waiting for a guest");
+  int64_t sync_every = 0;
+  app.add_option("--sync-test", sync_every,
+                 "Every N steps go back N steps and play them again, checking that the state comes out the same")
+      ->check(CLI::Range(int64_t{1}, int64_t{1000}))
+      ->excludes(host)
+      ->excludes("--join")
+      ->excludes("--watch");
   app.add_option("SCRIPT", path, "The script to run; - or nothing reads standard input");
   if (const auto status = zv::ParseCommandLine(app, argc, argv)) return *status;
 
@@ -94,6 +102,7 @@ int main(int argc, char** argv) {
       else if (host_at) zv::net::SplitListenAddress(*host_at, net.address, net.port);
       return zv::net::PlayNetworkScript(net, script, build, meshes, std::cout);
     }
+    if (sync_every > 0) return zv::net::PlaySyncCheck(script, build, meshes, sync_every, std::cout);
     zv::sim::Runner runner(build, meshes);
     runner.report_memory = report_memory;
     for (const zv::sim::Command& c : script) runner.Execute(c, std::cout);

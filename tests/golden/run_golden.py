@@ -1,7 +1,11 @@
 """Runs one golden replay through zorvane-sim and compares its output byte
 for byte with the expected file beside the script, or rewrites that file.
 
-    run_golden.py SIM SCRIPT [--update]
+    run_golden.py SIM SCRIPT [--update | --sync-test N[,N...]]
+
+With --sync-test the runner plays the script once for each N, going back N
+steps every N steps and playing them again (its --sync-test): every step
+must come out as it did the first time, and the output must still match.
 
 The working folder must hold the data folder 3dModels. The runner's
 arguments come from the script's `# args:` line (e.g. `# args: --duel`)."""
@@ -78,15 +82,22 @@ def describe_mismatch(name, script_path, expected, actual):
 
 
 def main(argv):
-    if len(argv) not in (3, 4) or (len(argv) == 4 and argv[3] != "--update"):
+    sync = len(argv) == 5 and argv[3] == "--sync-test"
+    if not (len(argv) == 3 or (len(argv) == 4 and argv[3] == "--update") or sync):
         print(__doc__, file=sys.stderr)
         return 2
     sim, script_path = argv[1], os.path.abspath(argv[2])
     update = len(argv) == 4
     name = os.path.splitext(os.path.basename(script_path))[0]
     expected_path = os.path.splitext(script_path)[0] + ".expected"
+    if sync:
+        return max(compare(sim, script_path, name, expected_path, ["--sync-test", n]) for n in argv[4].split(","))
+    return compare(sim, script_path, name, expected_path, [], update)
 
-    p = subprocess.run([sim, *runner_args(script_path), script_path], capture_output=True, timeout=1200)
+
+def compare(sim, script_path, name, expected_path, extra, update=False):
+    p = subprocess.run([sim, *runner_args(script_path), *extra, script_path], capture_output=True, timeout=1200)
+    name = " ".join([name, *extra])
     if p.returncode != 0:
         print(f"{name}: zorvane-sim ended with {p.returncode}: {p.stderr.decode(errors='replace').strip()}",
               file=sys.stderr)

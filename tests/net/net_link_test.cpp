@@ -4,9 +4,11 @@
 // other listens is still taken for gone within its time.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "free_port.h"
 #include "net/net_link.h"
@@ -58,6 +60,34 @@ TEST(NetLink, APauseOfBothSidesIsNoSilenceButAQuietPeerIsStillNoticed) {
   EXPECT_EQ(e.farewell, Farewell::kTimedOut);
   EXPECT_GE(SecondsSince(quiet), kPeerTimeoutMs / 1000.0 - 0.1);
   EXPECT_LT(SecondsSince(quiet), kPeerTimeoutMs / 1000.0 + 1);
+}
+
+TEST(NetLink, AWaitEndsInTimeWhilePeersKeepBeating) {
+  const uint16_t port = FreePort();
+  const auto host = NetLink::Host("127.0.0.1", port, 3);
+  std::vector<std::unique_ptr<NetLink>> joiners;
+  for (int i = 0; i < 3; ++i) joiners.push_back(NetLink::Join("127.0.0.1", port));
+  int connected = 0;
+  for (const auto start = Clock::now(); connected < 3 && SecondsSince(start) < 5;) {
+    if (host->Poll(5).kind == LinkEvent::kConnected) ++connected;
+    for (auto& j : joiners) j->Poll(0);
+  }
+  ASSERT_EQ(connected, 3);
+  // The joiners beat (and say nothing else) in a thread of their own while
+  // the host waits for a message that never comes.
+  std::atomic<bool> beating = true;
+  std::thread beats([&] {
+    for (const auto start = Clock::now(); beating && SecondsSince(start) < 20;)
+      for (auto& j : joiners) j->Poll(3);
+  });
+  const auto start = Clock::now();
+  const LinkEvent e = host->Poll(200);
+  const double waited = SecondsSince(start);
+  beating = false;
+  beats.join();
+  EXPECT_EQ(e.kind, LinkEvent::kNone);
+  // Each heartbeat used to start the wait again: it lasted while they beat.
+  EXPECT_LT(waited, 5.0);
 }
 
 }  // namespace

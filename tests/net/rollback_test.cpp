@@ -78,5 +78,36 @@ TEST_F(TwoSides, LateInputsEndInTheStateOfAGameThatHadThemInTime) {
   }
 }
 
+TEST_F(TwoSides, TheOtherSidesInputIsTakenOnlyInOrderWithinTheWindowAndWithItsOwnKeys) {
+  Side host(meshes_, net::Side::kHost);
+  const InputBits pilot1 = InputBits{1} << static_cast<unsigned>(Key::W);
+  using Taken = Rollback::Taken;
+  const struct {
+    long tick;
+    InputBits bits;
+    Taken taken;
+  } cases[] = {
+      {1, GuestMask(), Taken::kTaken},
+      {1, 0, Taken::kIgnored},                   // known already
+      {3, 0, Taken::kIgnored},                   // ahead of a gap
+      {2, pilot1, Taken::kNotItsKeys},           // pilot 1 is the host's
+      {2, kCloseBit, Taken::kNotItsKeys},        // only the host closes
+      {Rollback::kWindow, 0, Taken::kOutOfWindow},  // its slot holds tick 0's checkpoint
+      {Rollback::kNever, 0, Taken::kOutOfWindow},
+      {2, 0, Taken::kTaken},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("tick " + std::to_string(c.tick));
+    EXPECT_EQ(host.rollback.AddRemote(c.tick, c.bits), c.taken);
+  }
+  EXPECT_EQ(host.rollback.RemoteKnown(), 2);
+  // Once ticks are confirmed their slots are free again.
+  for (long t = 3; t <= Rollback::kWindow - 1; ++t) ASSERT_EQ(host.rollback.AddRemote(t, 0), Taken::kTaken);
+  EXPECT_EQ(host.rollback.AddRemote(Rollback::kWindow, 0), Taken::kOutOfWindow);
+  host.rollback.AddLocal(0);
+  host.rollback.Run();
+  EXPECT_EQ(host.rollback.AddRemote(Rollback::kWindow, 0), Taken::kTaken);
+}
+
 }  // namespace
 }  // namespace zv::net

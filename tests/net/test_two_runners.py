@@ -244,6 +244,45 @@ class NetworkPlay(unittest.TestCase):
         self.assertEqual(late_state, host_state)
         self.assertEqual(states[3][1], states[0][1])
 
+    def test_a_busy_machine_and_a_stopped_side_leave_every_side_in_the_same_state(self):
+        # Two busy loops take the processors the runners need; the guest is
+        # stopped for a moment (the host waits for its keys), then a watcher
+        # for longer than the window of ticks kept (it catches up from what
+        # came meanwhile).
+        busy = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(2)]
+        try:
+            rng = random.Random(17)
+            host_keys, _ = random_keys(rng, PILOT_1, 30, "ticks 12 Return MenuChoose")
+            guest_keys, _ = random_keys(rng, PILOT_2, 30)
+            port = free_port()
+            h = self.start(host(host_keys + "dump\ndump asteroids\n", port, speed="2"))
+            stopped = self.start(watcher(port, speed="2"))
+            h.wait_for("a watcher joined (1 watching)", 10)
+            g = self.start(guest(guest_keys + "dump\ndump asteroids\n", port, speed="2"))
+            h.wait_for("a guest joined", 10)
+            other = self.start(watcher(port, speed="2"))
+            h.wait_for("(2 watching)", 10)
+            time.sleep(2)
+            for victim, seconds in ((g, 0.5), (stopped, 1.2)):
+                victim.proc.send_signal(signal.SIGSTOP)
+                time.sleep(seconds)
+                victim.proc.send_signal(signal.SIGCONT)
+                time.sleep(1)
+            for r in (g, h, stopped, other):
+                r.finish()
+        finally:
+            for b in busy:
+                b.kill()
+                b.wait()
+        story = stories(h, g, stopped, other)
+        self.assertEqual([r.code for r in (h, g, stopped, other)], [0, 0, 0, 0], story)
+        states = [r.out.splitlines() for r in (h, g, stopped, other)]
+        self.assertEqual(len(states[0]), 2, story)
+        self.assertGreater(json.loads(states[0][0])["frames"], 29 * 60, "the match ran")
+        self.assertEqual(states[1], states[0], story)
+        self.assertEqual(states[2], states[0], story)
+        self.assertEqual(states[3][1], states[0][1], story)
+
     def test_a_killed_peer_is_noticed_within_3_s(self):
         cases = [("guest", "lost the guest"), ("host", "lost the host")]
         for victim, news in cases:
