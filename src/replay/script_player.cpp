@@ -121,6 +121,12 @@ void ScriptPlayer::Run(double seconds, double fps) {
 int64_t ScriptPlayer::NextTick() const {
   if (!ticking_) return 1;
   int64_t next = tick_ + 1;
+  // Straight to a tick that has ended by now (a clock set far ahead passes
+  // over billions of them), then on a tick at a time as the rounding asks.
+  // Tick ends only grow with the tick, so every tick passed over has ended.
+  const double ended = std::floor((clock_.wall - tick_origin_) * kTicksPerSecond) - 1;
+  if (ended > static_cast<double>(next) && ended < 1e15 && TickEnd(static_cast<int64_t>(ended)) <= clock_.wall)
+    next = static_cast<int64_t>(ended);
   while (TickEnd(next) <= clock_.wall) ++next;
   return next;
 }

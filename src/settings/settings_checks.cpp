@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <numeric>
 #include <utility>
 
@@ -122,19 +124,43 @@ std::vector<std::string> KeysBoundTwice(const Settings& s) {
   pilots.emplace_back("keys.mute", s.mute_key);
   menu.emplace_back("keys.mute", s.mute_key);
 
+  // One pass over each group: a binding meets the earlier ones of the same
+  // place on the keyboard (however the names are spelled) through the first
+  // binding of each command there. A list that repeats one key thousands of
+  // times costs no more than its length. Each finding keeps the place of its
+  // first pair, and they are told in that order.
   std::vector<std::string> out;
-  for (const std::vector<Binding>* group : {&pilots, &menu})
-    for (size_t i = 0; i < group->size(); ++i)
-      for (size_t j = i + 1; j < group->size(); ++j) {
-        const auto& [a, a_name] = (*group)[i];
-        const auto& [b, b_name] = (*group)[j];
-        // The same place on the keyboard, however the names are spelled.
-        const SDL_Scancode place = SDL_GetScancodeFromName(a_name.c_str());
-        if (a == b || place == SDL_SCANCODE_UNKNOWN || place != SDL_GetScancodeFromName(b_name.c_str())) continue;
-        const std::string text = a + " and " + b + " are both \"" + b_name + "\"";
-        // The mute key is in both groups: named once.
-        if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
+  for (const std::vector<Binding>* group : {&pilots, &menu}) {
+    struct Finding {
+      size_t first, second;
+      std::string text;
+    };
+    std::vector<Finding> found;
+    std::map<std::string, size_t> found_at;  // text -> index in found
+    std::map<SDL_Scancode, std::vector<size_t>> first_of_command;  // per place: the first binding of each command
+    for (size_t j = 0; j < group->size(); ++j) {
+      const auto& [b, b_name] = (*group)[j];
+      const SDL_Scancode place = SDL_GetScancodeFromName(b_name.c_str());
+      if (place == SDL_SCANCODE_UNKNOWN) continue;
+      std::vector<size_t>& firsts = first_of_command[place];
+      bool command_seen = false;
+      for (const size_t i : firsts) {
+        const std::string& a = (*group)[i].first;
+        if (a == b) {
+          command_seen = true;
+          continue;
+        }
+        std::string text = a + " and " + b + " are both \"" + b_name + "\"";
+        if (found_at.emplace(text, found.size()).second) found.push_back({i, j, std::move(text)});
       }
+      if (!command_seen) firsts.push_back(j);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Finding& x, const Finding& y) { return std::tie(x.first, x.second) < std::tie(y.first, y.second); });
+    // The mute key is in both groups: named once.
+    for (Finding& f : found)
+      if (std::find(out.begin(), out.end(), f.text) == out.end()) out.push_back(std::move(f.text));
+  }
   return out;
 }
 

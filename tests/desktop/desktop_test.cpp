@@ -200,6 +200,22 @@ TEST_F(SettingsTest, UnknownSettingsAndKeysBoundTwiceAreNamed) {
 
 TEST(KeysBoundTwiceTest, TheDefaultsBindEveryKeyOnce) { EXPECT_EQ(KeysBoundTwice(Settings{}), std::vector<std::string>{}); }
 
+// Each pair of commands is named once, in the order of its first pair,
+// however often the lists repeat a key and however it is spelled; a list
+// of 32,000 names is checked in one pass (every pair compared, it took 25 s).
+TEST(KeysBoundTwiceTest, EachPairIsNamedOnceInTheOrderOfItsFirstBinding) {
+  Settings s;
+  s.menu_keys.next = std::vector<std::string>(16000, "S");
+  s.menu_keys.next.push_back("Return");
+  s.menu_keys.previous = {"W", "Up"};
+  s.menu_keys.choose = std::vector<std::string>(16000, "s");
+  s.menu_keys.choose.push_back("Up");
+  s.menu_keys.choose.push_back("Return");
+  EXPECT_EQ(KeysBoundTwice(s), (std::vector<std::string>{"keys.menu.next and keys.menu.choose are both \"s\"",
+                                                          "keys.menu.next and keys.menu.choose are both \"Return\"",
+                                                          "keys.menu.previous and keys.menu.choose are both \"Up\""}));
+}
+
 TEST_F(SettingsTest, ADamagedFileIsNamedAndLeftAlone) {
   const fs::path path = root_ / "settings.toml";
   const std::string text = "[window]\nmode = \"windowed\"\n[sound\nvolume = 3\n";

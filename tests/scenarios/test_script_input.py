@@ -117,6 +117,18 @@ class Costs(unittest.TestCase):
         self.assertEqual((status, out), (1, b""))
         self.assertEqual(err.decode(), "zorvane-sim: line 6: the wall clock must not pass 1000000000 seconds\n")
 
+    def test_ticks_after_a_clock_set_far_ahead_go_there_in_one_step(self):
+        # The fixed clock used to walk there a tick at a time: 31 s for 1e9.
+        for wall in ("1e9", "-1e9"):
+            with self.subTest(wall=wall):
+                status, out, err, seconds, _ = self.measured(script("ticks 1", f"set wall {wall}", "ticks 2", "dump"))
+                self.assertEqual(status, 0, err)
+                self.assertLess(seconds, 10)
+                state = json.loads(out)
+                reached = max(float(wall), 2 / 60)
+                self.assertGreater(state["wall"], reached)
+                self.assertLessEqual(state["wall"], reached + 3 / 60)
+
     def test_a_long_line_costs_memory_in_proportion(self):
         size = 10 * 2**20
         cases = [
