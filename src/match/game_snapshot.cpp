@@ -6,6 +6,7 @@
 // is the state section's: two games that play the same game have the same,
 // even when their wall clocks differ (a network guest replays its host's
 // frames on a clock of its own).
+#include <cmath>
 #include <string>
 
 #include "core/node_snapshot.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr uint32_t kMagic = 0x4e53565a;
 // Raised whenever the layout of the sections changes.
 constexpr uint32_t kFormat = 1;
+// Further than any clock of the game goes, in seconds (or timer ticks).
+constexpr double kFarthestTime = 1e12;
 
 const char* BuildName(uint8_t build) {
   return build == static_cast<uint8_t>(Build::Full)   ? "full"
@@ -123,15 +126,23 @@ void Game::RestoreState(std::span<const std::byte> snapshot) {
 
   // The saved wall times, moved by as much as this game's clock differs.
   SnapshotReader wall(sections.wall);
-  const double shift = services.clock->Now() - wall.Get<double>();
+  // Times that are not finite, or far beyond any clock's reach, would have
+  // a timer never come due or fire for ever (a snapshot from the network).
+  const auto time = [&wall] {
+    const double t = wall.Get<double>();
+    if (!std::isfinite(t) || std::fabs(t) > kFarthestTime) throw SnapshotError("the snapshot's wall times are damaged");
+    return t;
+  };
+  const double shift = services.clock->Now() - time();
   FrameDriver::State driver{};
-  driver.last_frame_wall = wall.Get<double>() + shift;
-  driver.off_since = wall.Get<double>() + shift;
-  driver.paused = wall.Get<double>();
+  driver.last_frame_wall = time() + shift;
+  driver.off_since = time() + shift;
+  driver.paused = time();
   std::array<IntervalTimer::State, 4> timers{};
   for (IntervalTimer::State& t : timers) {
-    t.start = wall.Get<double>() + shift;
-    t.ticks = wall.Get<double>();
+    t.start = time() + shift;
+    t.ticks = time();
+    if (t.ticks < 0) throw SnapshotError("the snapshot's wall times are damaged");
   }
   if (wall.Left() != 0) throw SnapshotError("the snapshot's wall section is damaged");
 

@@ -1,5 +1,6 @@
 #include "net/handshake.h"
 
+#include "core/echo.h"
 #include "core/version.h"
 
 namespace zv::net {
@@ -10,7 +11,7 @@ std::string Identity(Build build) {
 
 std::string IdentityProblem(std::string_view ours, std::string_view theirs, std::string_view peer) {
   if (ours == theirs) return {};
-  return "the " + std::string(peer) + " runs the " + std::string(theirs) + ", this is the " + std::string(ours) +
+  return "the " + std::string(peer) + " runs the " + Echo(theirs) + ", this is the " + Echo(ours) +
          ": both must run the same build of the same version";
 }
 

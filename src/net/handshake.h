@@ -13,7 +13,8 @@ namespace zv::net {
 // play together.
 std::string Identity(Build build);
 // Empty when the peer's identity is ours; otherwise why they cannot play,
-// said from this side ("the host runs the duel build ..., this is ...").
+// said from this side ("the host runs the duel build ..., this is ...");
+// the identities as a message shows text from outside (short, escaped).
 std::string IdentityProblem(std::string_view ours, std::string_view theirs, std::string_view peer);
 
 }  // namespace zv::net

@@ -126,6 +126,8 @@ void NetPlay::Admit(PeerId peer, const Visitor& visitor) {
   rollback_->GuestFrom(start.guest_from);
   link_->Send(peer, Encode(start));
   other_ = peer;
+  admitted_at_ = last_now_;
+  stalled_since_ = last_now_;
   peer_acked_ = tick;
   peer_tick_ = tick;
   own_hashes_.clear();

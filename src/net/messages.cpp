@@ -1,8 +1,10 @@
 #include "net/messages.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/snapshot.h"
+#include "replay/script.h"
 
 namespace zv::net {
 namespace {
@@ -31,6 +33,19 @@ bool GetInputs(SnapshotReader& in, std::vector<InputBits>& inputs) {
   inputs.resize(count);
   for (InputBits& bits : inputs) bits = in.Get<InputBits>();
   return true;
+}
+
+// A clock the game can run on: times within the runner's limits, and the
+// wall clock where the fixed clock's last tick ended (later by a pause at
+// most). Anything else would have the game walk billions of ticks or never
+// reach the next.
+bool PossibleClock(const Checkpoint& point) {
+  const auto within = [](double t) { return std::isfinite(t) && std::fabs(t) <= sim::kMostSeconds; };
+  if (!within(point.wall)) return false;
+  if (!point.ticks.ticking) return true;
+  if (!within(point.ticks.origin) || point.ticks.tick < 0 || point.ticks.tick > kMostTick) return false;
+  const double tick_end = point.ticks.origin + static_cast<double>(point.ticks.tick) / sim::ScriptPlayer::kTicksPerSecond;
+  return point.wall >= tick_end - 1 && point.wall <= tick_end + 60;
 }
 
 }  // namespace
@@ -103,13 +118,15 @@ StartMessage DecodeStart(std::string_view message) {
   m.identity.assign(in.GetString());
   m.tick = in.Get<int64_t>();
   m.guest_from = in.Get<int64_t>();
-  if (m.tick < 0 || m.guest_from < 0) throw SnapshotError("the start message's ticks are damaged");
+  if (m.tick < 0 || m.tick > kMostTick || (m.guest_from != 0 && (m.guest_from <= m.tick || m.guest_from > kMostTick)))
+    throw SnapshotError("the start message's ticks are damaged");
   m.point.ticks.ticking = in.GetBool();
   m.point.ticks.origin = in.Get<double>();
   m.point.ticks.tick = in.Get<int64_t>();
   const InputBits held = in.Get<InputBits>(), tapped = in.Get<InputBits>();
   m.point.keys.Set(KeysOf(held), KeysOf(tapped), in.GetBool());
   m.point.wall = in.Get<double>();
+  if (!PossibleClock(m.point)) throw SnapshotError("the start message's clock is damaged");
   const size_t size = in.GetCount(1);
   const std::byte* game = in.Take(size);
   m.point.game.assign(game, game + size);

@@ -59,6 +59,10 @@ struct WatchedMessage {
 std::string Encode(const WatchedMessage& m);
 std::optional<WatchedMessage> DecodeWatched(std::string_view message);
 
+// The last tick a session may reach (over a year of play): ticks travel
+// as 32-bit numbers in the inputs.
+inline constexpr int64_t kMostTick = int64_t{1} << 31;
+
 struct StartMessage {
   std::string identity;  // the host's build and version
   int64_t tick = 0;         // the snapshot is the game after this tick
@@ -66,8 +70,9 @@ struct StartMessage {
   Checkpoint point;      // its game, fixed clock, keys and wall time
 };
 std::string Encode(const StartMessage& m);
-// Throws SnapshotError when the message is damaged (the game's snapshot
-// itself is checked when it is restored).
+// Throws SnapshotError when the message is damaged or holds ticks or a
+// clock the game cannot run on (the game's snapshot itself is checked when
+// it is restored).
 StartMessage DecodeStart(std::string_view message);
 
 struct HashMessage {

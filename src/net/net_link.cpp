@@ -36,12 +36,40 @@ bool AllAcknowledgedBy(const ENetPeer& peer) {
   return enet_list_empty(&peer.outgoingCommands) && enet_list_empty(&peer.sentReliableCommands);
 }
 
+// Every reliable message has been acknowledged: heartbeats and inputs,
+// which may be lost, and the transport's own pings do not count.
+bool MessagesAcknowledgedBy(ENetPeer& peer) {
+  for (ENetList* list : {&peer.sentReliableCommands, &peer.outgoingCommands})
+    for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it)) {
+      const enet_uint8 command = reinterpret_cast<const ENetOutgoingCommand*>(it)->command.header.command;
+      if ((command & ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE) &&
+          (command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_PING)
+        return false;
+    }
+  return true;
+}
+
 void KeepWatch(ENetPeer* peer) {
   // The transport's own timeouts stay generous (a resend backs off, so a few
   // lost packets in a row would otherwise end a lossy link); silence is
   // judged by the heartbeat instead (Poll).
   enet_peer_timeout(peer, 0, 0, 0);
 }
+
+// What a host takes in is small (hellos, answers, inputs, hashes): a
+// larger packet is refused by the transport before anything is kept for it.
+// A joiner takes in the host's game, as large as a start message may be.
+// Each peer may hold at most this much waiting to be delivered.
+constexpr size_t kLargestToHost = 4 * 1024;
+constexpr size_t kMostWaitingAtHost = 64 * 1024;
+constexpr size_t kMostWaitingAtJoiner = 2 * kLargestMessage;
+// A connection the transport has begun for a visitor and the visitor never
+// completed holds one of the host's places: it goes after this long, and
+// the oldest go at once whenever fewer than kFreePlaces places are free, so
+// that a burst of requests that are never answered (from addresses that
+// may be forged) cannot shut the door on a real guest.
+constexpr uint64_t kMostHalfOpenMs = 2000;
+constexpr size_t kFreePlaces = 2;
 
 }  // namespace
 
@@ -55,7 +83,10 @@ struct NetLink::State {
     uint64_t last_heartbeat = 0;
   };
   ENetHost* host = nullptr;
+  bool listening = false;  // a host's, which visitors connect to
   std::map<PeerId, Connection> peers;
+  // The connections visitors have begun and not completed, since when.
+  std::map<const ENetPeer*, uint64_t> half_open;
   PeerId next_id = 1;
   uint64_t last_listened = 0;  // when the last poll ended
 
@@ -103,6 +134,35 @@ struct NetLink::State {
       for (auto& [id, c] : peers) c.last_heard += now - last_listened - kOwnPauseMs;
   }
   LinkEvent Next(uint32_t wait_ms);
+  // Ends the half-open connections that are too old, or the oldest when
+  // places run short.
+  void MakeRoom() {
+    if (!listening) return;
+    const uint64_t now = SteadyMs();
+    size_t free = 0;
+    for (size_t i = 0; i < host->peerCount; ++i) {
+      ENetPeer& p = host->peers[i];
+      if (p.state == ENET_PEER_STATE_DISCONNECTED) ++free;
+      if (p.state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) half_open.erase(&p);
+      else half_open.emplace(&p, now);
+    }
+    for (auto it = half_open.begin(); it != half_open.end();) {
+      if (now - it->second <= kMostHalfOpenMs) {
+        ++it;
+        continue;
+      }
+      enet_peer_reset(const_cast<ENetPeer*>(it->first));
+      it = half_open.erase(it);
+      ++free;
+    }
+    while (free < kFreePlaces && !half_open.empty()) {
+      const auto oldest = std::min_element(half_open.begin(), half_open.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+      enet_peer_reset(const_cast<ENetPeer*>(oldest->first));
+      half_open.erase(oldest);
+      ++free;
+    }
+  }
   bool AllAcknowledged() const {
     for (const auto& [id, c] : peers)
       if (c.connected && !AllAcknowledgedBy(*c.peer)) return false;
@@ -126,10 +186,15 @@ std::unique_ptr<NetLink> NetLink::Host(const std::string& where, uint16_t port, 
   if (!where.empty() && enet_address_set_host(&address, where.c_str()) != 0)
     throw NetError("unknown address " + where);
   address.port = port;
-  state->host = enet_host_create(&address, most_peers, kChannels, 0, 0);
+  // A place or two beyond the most peers at once, kept free for visitors
+  // while half-open connections are let go.
+  state->host = enet_host_create(&address, most_peers + kFreePlaces, kChannels, 0, 0);
   if (!state->host)
     throw NetError("cannot listen on " + (where.empty() ? "port " : where + " port ") + std::to_string(port) +
                    " (is it taken, or not this machine's address?)");
+  state->listening = true;
+  state->host->maximumPacketSize = kLargestToHost;
+  state->host->maximumWaitingData = kMostWaitingAtHost;
   return std::unique_ptr<NetLink>(new NetLink(std::move(state)));
 }
 
@@ -138,6 +203,8 @@ std::unique_ptr<NetLink> NetLink::Join(const std::string& host, uint16_t port) {
   auto state = std::make_unique<State>();
   state->host = enet_host_create(nullptr, 1, kChannels, 0, 0);
   if (!state->host) throw NetError("the network cannot start");
+  state->host->maximumPacketSize = kLargestMessage;
+  state->host->maximumWaitingData = kMostWaitingAtJoiner;
   ENetAddress address{};
   if (enet_address_set_host(&address, host.c_str()) != 0) throw NetError("unknown host " + host);
   address.port = port;
@@ -159,6 +226,7 @@ LinkEvent NetLink::State::Next(uint32_t wait_ms) {
   ENetEvent e;
   LinkEvent out;
   BeatIfDue();
+  MakeRoom();
   // One deadline for the whole wait: the peers' heartbeats, taken in here
   // and told to nobody, must not start it again.
   const uint64_t deadline = SteadyMs() + wait_ms;
@@ -167,6 +235,7 @@ LinkEvent NetLink::State::Next(uint32_t wait_ms) {
     return static_cast<enet_uint32>(deadline > now ? deadline - now : 0);
   };
   while (enet_host_service(host, &e, left()) > 0) {
+    MakeRoom();
     PeerId id = IdOf(e.peer);
     Connection* c = Find(id);
     switch (e.type) {
@@ -234,7 +303,12 @@ void NetLink::Send(PeerId peer, std::string_view message) {
   const State::Connection* c = state_->Find(peer);
   if (!c || !c->connected) return;
   ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
+  // The transport's limit holds for what is sent too: a host's is raised
+  // for the moment it hands over a large message (the game to a joiner).
+  const size_t limit = state_->host->maximumPacketSize;
+  state_->host->maximumPacketSize = std::max(limit, std::min(message.size(), kLargestMessage));
   if (enet_peer_send(c->peer, 0, packet) != 0) enet_packet_destroy(packet);
+  state_->host->maximumPacketSize = limit;
 }
 
 void NetLink::SendUnreliable(PeerId peer, std::string_view message) {
@@ -297,6 +371,11 @@ void NetLink::Drop(PeerId peer) {
 bool NetLink::Connected(PeerId peer) const {
   const State::Connection* c = state_->Find(peer);
   return c && c->connected;
+}
+
+bool NetLink::AllTaken(PeerId peer) const {
+  const State::Connection* c = state_->Find(peer);
+  return c && c->connected && MessagesAcknowledgedBy(*c->peer);
 }
 
 std::string NetLink::PeerAddress(PeerId peer) const {

@@ -3,6 +3,7 @@
 // host. The transport's library stays inside net_link.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +27,10 @@ inline constexpr uint16_t kDefaultPort = 27960;
 inline constexpr uint32_t kPeerTimeoutMs = 2000;
 // A peer that says nothing this long after the connection is made.
 inline constexpr uint32_t kFirstWordTimeoutMs = 10000;
+
+// The largest message a connection carries (a start message, which holds
+// the host's game).
+inline constexpr size_t kLargestMessage = 4 * 1024 * 1024;
 
 // A connection, named for as long as it lasts (never reused).
 using PeerId = uint64_t;
@@ -75,6 +80,8 @@ class NetLink {
   // Ends the connection with `peer` at once; Poll tells nothing of it.
   void Drop(PeerId peer);
   bool Connected(PeerId peer) const;
+  // Every reliable message sent to `peer` has been acknowledged by it.
+  bool AllTaken(PeerId peer) const;
   // The peer's address without its port ("127.0.0.1"); empty without one.
   std::string PeerAddress(PeerId peer) const;
   // The current round-trip estimate to the peer, in milliseconds.

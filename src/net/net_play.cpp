@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/echo.h"
 #include "core/snapshot.h"
 #include "net/handshake.h"
 
@@ -67,13 +68,29 @@ void NetPlay::Fail(const std::string& problem) {
   link_->Close(200);
 }
 
+void NetPlay::PeerFault(const std::string& problem) {
+  if (side_ != Side::kHost) return Fail(problem);
+  if (other_ == 0) return;
+  // The guest's fault is the guest's (or a liar's in its place): the host
+  // and the watchers play on.
+  options_.tell("dropped the guest: " + problem + "; pilot 2 is yours again");
+  own_hashes_.clear();
+  peer_hashes_.clear();
+  link_->Drop(other_);
+  other_ = 0;
+  rollback_->GuestGone();
+}
+
 void NetPlay::Service(double now, uint32_t wait_ms) {
   if (started_ == 0) started_ = now;
   if (stage_ == Stage::kOver) return;
+  // However fast they come, a turn takes in a bounded number of events.
+  size_t taken = 0;
   for (LinkEvent e = link_->Poll(wait_ms); e.kind != LinkEvent::kNone && stage_ != Stage::kOver;
-       e = link_->Poll(0))
+       e = ++taken < kMostEventsPerTurn ? link_->Poll(0) : LinkEvent{})
     Take(e, now);
   if (stage_ == Stage::kOver) return;
+  if (side_ == Side::kHost) DropStalledGuest(now);
   if (side_ != Side::kHost && stage_ == Stage::kJoining) {
     if (other_ == 0 && now - started_ > kStartSeconds) return Fail("nobody answers at that address");
     if (other_ != 0 && !host_answered_ && now - connected_at_ > kStartSeconds)
@@ -135,7 +152,7 @@ void NetPlay::TakeFromHost(const std::string& m) {
       if (!rollback_) TakeStart(m);
       break;
     case kRefused:
-      Fail("the host refused this game: " + m.substr(1));
+      Fail("the host refused this game: " + Echo(std::string_view(m).substr(1)));
       break;
     case kInputs:
       if (side_ == Side::kGuest) TakeInputs(m);
@@ -162,7 +179,8 @@ void NetPlay::TakeStart(std::string_view message) {
     const StartMessage start = DecodeStart(message);
     if (const std::string problem = IdentityProblem(identity_, start.identity, "host"); !problem.empty())
       return Fail(problem);
-    if ((start.guest_from == 0) != (side_ == Side::kWatcher)) return Fail("the host sent a start of the wrong kind");
+    if (start.guest_from != (side_ == Side::kWatcher ? 0 : start.tick + 1 + kJoinLead))
+      return Fail("the host sent a start of the wrong kind");
     stepper_.Restore(start.point);
     StartRollback(start.tick, side_ == Side::kWatcher ? Rollback::kNever : start.guest_from);
     start_tick_ = start.tick;
@@ -177,15 +195,41 @@ void NetPlay::TakeStart(std::string_view message) {
 void NetPlay::TakeInputs(std::string_view message) {
   if (!rollback_) return;
   const std::optional<InputsMessage> m = DecodeInputs(message);
-  if (!m) return Fail("the other side sent inputs that cannot be read");
-  peer_acked_ = std::max<int64_t>(peer_acked_, m->acked);
-  peer_tick_ = std::max<int64_t>(peer_tick_, m->tick);
+  if (!m) return PeerFault("its inputs cannot be read");
+  // An acknowledgement of inputs this side never gave (the ticks before a
+  // guest's first count as known), or a tick further ahead than the window,
+  // is false: taken, the first would stop this side sending its inputs, the
+  // second would upset its pace.
+  const int64_t most_acked = std::max(rollback_->LocalKnown(), rollback_->FirstGuestTick() - 1);
+  if (m->acked > most_acked || m->tick > rollback_->Tick() + Rollback::kWindow) {
+    ++refused_;
+  } else {
+    peer_acked_ = std::max<int64_t>(peer_acked_, m->acked);
+    peer_tick_ = std::max<int64_t>(peer_tick_, m->tick);
+  }
+  const int64_t known_before = rollback_->RemoteKnown();
   for (size_t i = 0; i < m->inputs.size(); ++i) {
-    const int64_t tick = static_cast<int64_t>(m->first + i);
-    if (rollback_->AddRemote(tick, m->inputs[i]) == Rollback::Taken::kNotItsKeys)
-      return Fail("the other side pressed keys that are not its own");
+    const int64_t tick = static_cast<int64_t>(m->first) + static_cast<int64_t>(i);
+    const Rollback::Taken taken = rollback_->AddRemote(tick, m->inputs[i]);
+    if (taken == Rollback::Taken::kNotItsKeys) return PeerFault("it pressed keys that are not its own");
+    if (taken == Rollback::Taken::kOutOfWindow) ++refused_;
     if ((m->inputs[i] & kCloseBit) && close_tick_ < 0 && tick <= rollback_->RemoteKnown()) close_tick_ = tick;
   }
+  if (rollback_->RemoteKnown() > known_before) stalled_since_ = last_now_;
+}
+
+void NetPlay::DropStalledGuest(double now) {
+  last_now_ = now;
+  if (other_ == 0) return;
+  // Held back for its inputs, with the game it starts from taken (it may
+  // take seconds over a slow link, at most kSnapshotSeconds) and nothing
+  // else on the way to it, the host waits no longer than a silent peer is
+  // given: a guest that keeps its connection alive and sends no inputs
+  // would hold the host and the watchers for good.
+  const bool held = !rollback_->CanRun();
+  const bool all_taken = link_->AllTaken(other_) || now - admitted_at_ > kSnapshotSeconds;
+  if (!held || !all_taken) stalled_since_ = now;
+  else if (now - stalled_since_ > kStalledGuestSeconds) PeerFault("it sent no inputs for 2 s");
 }
 
 void NetPlay::TakeWatched(std::string_view message) {
@@ -314,7 +358,7 @@ void NetPlay::OnConfirmed(int64_t tick, InputBits keys) {
 
 void NetPlay::TakeHash(std::string_view message) {
   const std::optional<HashMessage> m = DecodeHash(message);
-  if (!m) return Fail("the other side sent a state hash that cannot be read");
+  if (!m) return PeerFault("its state hash cannot be read");
   peer_hashes_.push_back(*m);
   if (peer_hashes_.size() > kHashesKept) peer_hashes_.pop_front();
   CompareHashes();
@@ -324,7 +368,7 @@ void NetPlay::CompareHashes() {
   for (const HashMessage& theirs : peer_hashes_)
     for (const HashMessage& ours : own_hashes_)
       if (ours.tick == theirs.tick && ours.hash != theirs.hash)
-        return Fail("out of step at tick " + std::to_string(ours.tick));
+        return PeerFault("out of step at tick " + std::to_string(ours.tick));
 }
 
 std::string NetPlay::Summary(double seconds) const {
@@ -334,7 +378,8 @@ std::string NetPlay::Summary(double seconds) const {
          std::to_string(counts.rollbacks) + ", ticks replayed " + std::to_string(counts.ticks_replayed) +
          ", longest rollback " + std::to_string(counts.longest) + " ticks, " +
          Format("sent %.1f kB/s, received %.1f kB/s", static_cast<double>(link_->BytesSent()) / span / 1000,
-                static_cast<double>(link_->BytesReceived()) / span / 1000);
+                static_cast<double>(link_->BytesReceived()) / span / 1000) +
+         (refused_ > 0 ? ", refused " + std::to_string(refused_) + " inputs out of the window" : "");
 }
 
 }  // namespace zv::net

@@ -112,6 +112,10 @@ class NetPlay {
   // A joining guest's inputs reach at most this far past the host's last
   // confirmed tick (the lead, the predicted ticks and an input delay on each
   // side): the window holds them all.
+  // A guest that holds the host back this long with no new input is dropped.
+  static constexpr double kStalledGuestSeconds = 2;
+  // The most network events one Service takes in.
+  static constexpr size_t kMostEventsPerTurn = 256;
   static_assert(kJoinLead + Rollback::kMostPredicted + 2 * NetOptions::kMostInputDelay < Rollback::kWindow);
   // A watcher holds at most this many confirmed inputs it has not run (a
   // minute of play); one further behind gives up.
@@ -149,6 +153,10 @@ class NetPlay {
   void OnConfirmed(int64_t tick, InputBits keys);
   void CompareHashes();
   void Fail(const std::string& problem);
+  // A fault of the other side's: the host drops its guest, a joiner fails.
+  void PeerFault(const std::string& problem);
+  // The host drops a guest that holds the game back and sends nothing.
+  void DropStalledGuest(double now);
   void StartRollback(int64_t tick, int64_t guest_from);
   std::string WatcherCount() const;
 
@@ -174,6 +182,10 @@ class NetPlay {
   bool closing_ = false;
   int64_t close_tick_ = -1;
   std::deque<HashMessage> own_hashes_, peer_hashes_;
+  int64_t refused_ = 0;           // inputs, acknowledgements and ticks out of the window
+  double last_now_ = 0;        // the time of the last Service
+  double admitted_at_ = 0;     // when the guest was let in
+  double stalled_since_ = 0;   // since when the guest holds the host back with nothing new
   // A watcher's confirmed inputs from the tick after RemoteKnown() on, not
   // in the window yet.
   std::deque<InputBits> watched_ahead_;

@@ -183,7 +183,10 @@ void AsteroidField::Save(SnapshotWriter& out, const Battle& battle) const {
 }
 
 void AsteroidField::Restore(SnapshotReader& in, Battle& battle) {
+  // No field holds more than its asteroids: a larger count (from the
+  // network) is refused before a node is made.
   const size_t count = in.GetCount(1);
+  if (count > static_cast<size_t>(kCount)) throw SnapshotError("the snapshot holds more asteroids than a field");
   if (count > 0 && (!far_mesh || !near_mesh)) LoadMasters(battle);
   for (size_t i = count; i < rocks.size(); ++i) Destroy(rocks[i].proxy);
   rocks.resize(std::min(rocks.size(), count));

@@ -20,72 +20,10 @@
 
 #include "assets/assimp_mesh_loader.h"
 #include "free_port.h"
-#include "net/net_play.h"
-#include "sim/runner.h"
+#include "net_players.h"
 
 namespace zv::net {
 namespace {
-
-double Now() {
-  static const auto start = std::chrono::steady_clock::now();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// This process's resident memory.
-long ResidentKiB() {
-  long pages = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// One side's game and network play.
-struct Player {
-  Player(MeshLoader& meshes, Side side, uint16_t port, const std::string& password)
-      : runner(Build::Full, meshes),
-        stepper(runner.GetGame(), runner.Player(), runner.Keys(), runner.WallClock(), {}) {
-    NetOptions options;
-    options.password = password;
-    options.tell = [this](const std::string& text) { news.push_back(text); };
-    play = side == Side::kHost    ? NetPlay::Host(options, "127.0.0.1", port, stepper)
-           : side == Side::kGuest ? NetPlay::Join(options, "127.0.0.1", port, stepper)
-                                  : NetPlay::Watch(options, "127.0.0.1", port, stepper);
-  }
-  bool Said(const std::string& words) const {
-    for (const std::string& n : news)
-      if (n.find(words) != std::string::npos) return true;
-    return false;
-  }
-  sim::Runner runner;
-  GameStepper stepper;
-  std::unique_ptr<NetPlay> play;
-  std::vector<std::string> news;
-};
-
-// A bare connection that keeps itself alive and says nothing.
-struct RawPeer {
-  explicit RawPeer(std::unique_ptr<NetLink> l) : link(std::move(l)) {}
-  void Poll() {
-    const LinkEvent e = link->Poll(5);
-    if (e.kind == LinkEvent::kConnected) connected = true;
-    if (e.kind == LinkEvent::kDisconnected) connected = false;
-  }
-  std::unique_ptr<NetLink> link;
-  bool connected = false;
-};
-
-// Services everything until `done` or `seconds` have passed; the time taken.
-double Until(const std::function<bool()>& done, double seconds, const std::vector<NetPlay*>& plays,
-             RawPeer* raw = nullptr) {
-  const double start = Now();
-  while (!done() && Now() - start < seconds) {
-    for (NetPlay* p : plays) p->Service(Now(), 5);
-    if (raw) raw->Poll();
-  }
-  return Now() - start;
-}
 
 class Admission : public ::testing::Test {
  protected:

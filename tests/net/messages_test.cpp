@@ -3,6 +3,9 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "net/messages.h"
 
 namespace zv::net {
@@ -50,6 +53,41 @@ TEST(Messages, AStartMessageCutShortIsRefused) {
   EXPECT_EQ(back.point.game, m.point.game);
   for (const size_t cut : {size_t{1}, size_t{10}, bytes.size() - 1})
     EXPECT_THROW(DecodeStart(bytes.substr(0, cut)), SnapshotError);
+}
+
+// Ticks or a clock the game cannot run on would have the joiner's game walk
+// billions of ticks, or never come to the next: refused as they are read.
+TEST(Messages, AStartMessageWithImpossibleTicksOrClockIsRefused) {
+  StartMessage good;
+  good.identity = "full build 1";
+  good.tick = 600;
+  good.guest_from = 641;
+  good.point.ticks = {true, 0.25, 600};
+  good.point.wall = 0.25 + 600 / 60.0;
+  good.point.game.assign(10, std::byte{1});
+  ASSERT_NO_THROW(DecodeStart(Encode(good)));
+  const double inf = INFINITY;
+  const struct {
+    const char* what;
+    std::function<void(StartMessage&)> change;
+  } cases[] = {
+      {"tick 2^62", [](StartMessage& m) { m.tick = int64_t{1} << 62; }},
+      {"negative tick", [](StartMessage& m) { m.tick = -1; }},
+      {"guest before the snapshot", [](StartMessage& m) { m.guest_from = m.tick; }},
+      {"guest at 2^62", [](StartMessage& m) { m.guest_from = int64_t{1} << 62; }},
+      {"wall infinite", [&](StartMessage& m) { m.point.wall = inf; }},
+      {"wall not a number", [](StartMessage& m) { m.point.wall = NAN; }},
+      {"wall 1e300", [](StartMessage& m) { m.point.wall = 1e300; }},
+      {"origin infinite", [&](StartMessage& m) { m.point.ticks.origin = -inf; }},
+      {"clock tick 2^62", [](StartMessage& m) { m.point.ticks.tick = int64_t{1} << 62; }},
+      {"wall a day past the last tick", [](StartMessage& m) { m.point.wall += 86400; }},
+      {"wall before the last tick", [](StartMessage& m) { m.point.wall -= 5; }},
+  };
+  for (const auto& c : cases) {
+    StartMessage m = good;
+    c.change(m);
+    EXPECT_THROW(DecodeStart(Encode(m)), SnapshotError) << c.what;
+  }
 }
 
 }  // namespace
