@@ -9,6 +9,7 @@
 #include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -144,7 +145,14 @@ std::shared_ptr<const MeshData> AssimpMeshLoader::Read(const std::string& path) 
                                                      aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
                                                      aiProcess_ValidateDataStructure);
   if (scene == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene->mRootNode == nullptr) {
-    const std::string why = files->refusal.empty() ? importer.GetErrorString() : files->refusal;
+    // The system's reason where the file cannot even be looked at (missing,
+    // or in a folder without permission), rather than the importer's bare
+    // "unable to open".
+    struct stat info {};
+    const bool unreachable = ::stat(path.c_str(), &info) != 0;
+    const std::string why = !files->refusal.empty() ? files->refusal
+                            : unreachable          ? "cannot read " + path + ": " + std::strerror(errno)
+                                                   : importer.GetErrorString();
     throw std::runtime_error("cannot load model " + path + ": " + why);
   }
   // The importer's 3DS reader makes a root node of its own whose transform

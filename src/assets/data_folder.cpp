@@ -4,14 +4,11 @@
 #include <system_error>
 
 namespace zv {
-namespace {
 
 bool HoldsModels(const std::filesystem::path& folder) {
   std::error_code ec;
   return !folder.empty() && std::filesystem::is_directory(folder / "3dModels", ec);
 }
-
-}  // namespace
 
 std::string DataSearch::Failure() const {
   std::string text = "no data folder (a folder holding 3dModels) found; tried ";

@@ -30,6 +30,8 @@ struct DataPlaces {
 };
 
 DataSearch FindDataFolder(const DataPlaces& places);
+// Whether the folder holds a "3dModels" folder.
+bool HoldsModels(const std::filesystem::path& folder);
 // The places as this process sees them.
 DataPlaces ProcessDataPlaces(std::string option);
 

@@ -20,6 +20,8 @@ class IntervalTimer {
 
   const std::string& Name() const { return name_; }
   double Interval() const { return interval_; }
+  // A new interval, counted from when the timer was last switched on.
+  void SetInterval(double interval) { interval_ = interval; }
   bool Enabled() const { return enabled_; }
   // Switching on starts the interval afresh from `wall`.
   void SetEnabled(bool on, double wall);

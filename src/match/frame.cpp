@@ -47,6 +47,7 @@ void Game::UpdateObjects(double delta_time) {
     Trace("ship", n);
     ship.Update(battle, delta_time);
   }
+  EndMatchWhenDue();
 }
 
 void Game::FrameHandler(double delta_time) {

@@ -148,7 +148,11 @@ void Game::PlaceShipAnew(int n) {
   const int x = n == 1 ? 6 + random.Next(11) : 6 - random.Next(11);
   const int z = n == 1 ? 44 : 44 + random.Next(22);
   const int type = random.Next(6);
-  battle.ship(n).Create(battle, MakePoint(float(x), 0, float(z)), type, n);
+  Ship& ship = battle.ship(n);
+  const bool bot = ship.bot_active;
+  ship.Create(battle, MakePoint(float(x), 0, float(z)), type, n);
+  // The full build's creation hands every ship to the bot.
+  if (n <= 2 && match_options.pilots_keep_ships) ship.bot_active = bot;
 }
 
 void Game::Close() {

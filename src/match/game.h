@@ -22,6 +22,7 @@
 #include "core/scene_objects.h"
 #include "core/services.h"
 #include "core/snapshot.h"
+#include "match/match_options.h"
 
 namespace zv {
 
@@ -57,8 +58,6 @@ struct GameHooks {
 
 class Game {
  public:
-  // A match lasts this many seconds of frame time on the clock.
-  static constexpr float kMatchSeconds = 100;
 
   // Builds the arena from the carried description and binds the game to it.
   // Start is a separate step so that its failure is reported by the caller
@@ -104,6 +103,10 @@ class Game {
   void SetKills(int pilot1, int pilot2) { battle.kills = {pilot1, pilot2}; }
   void SetMatchClock(float seconds) { match_clock = seconds; }
   void SetMenuVisible(bool visible) { menu->visible = visible; }
+  // The rules the match is played under (match_end.cpp), checked by
+  // ValidMatchOptions. A new length also becomes the remaining match time;
+  // a new length or end rule starts the match end's count afresh.
+  void SetMatchOptions(const MatchOptions& options);
   void SelectMenuEntry(int entry) { menu->selected = entry; }
   // Holds the arena still until the menu poll switches frames on again.
   void StopFrames() { frames_->SetEnabled(false, services.clock->Now()); }
@@ -149,7 +152,8 @@ class Game {
   GameMenu* menu = nullptr;
   DummyCube* light_spinner = nullptr;  // turns the second light slowly
   CameraNode* listener = nullptr;      // where sounds are heard
-  float match_clock = kMatchSeconds;   // remaining match time
+  MatchOptions match_options;
+  float match_clock = static_cast<float>(match_options.length);  // remaining match time
   std::string caption;                 // the window's caption
   int client_width = 0, client_height = 0;
   int64_t urls_opened = 0;
@@ -173,6 +177,9 @@ class Game {
   void RespawnDestroyed();
   void EndMatch();
   void HideWinner();
+  // After a frame's work: the match ends early when a pilot reached the
+  // kill limit, or when the HUD's clock ran out where that ends it.
+  void EndMatchWhenDue();
 
   std::unique_ptr<FrameDriver> frames_;
   std::array<std::unique_ptr<IntervalTimer>, 4> timers_;

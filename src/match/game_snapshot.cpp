@@ -20,7 +20,7 @@ namespace {
 // machine of the other order is refused as not a snapshot.
 constexpr uint32_t kMagic = 0x4e53565a;
 // Raised whenever the layout of the sections changes.
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 2;
 // Further than any clock of the game goes, in seconds (or timer ticks).
 constexpr double kFarthestTime = 1e12;
 
@@ -87,6 +87,10 @@ uint64_t Game::SaveState(std::vector<std::byte>& buffer) const {
 
   const size_t state_at = out.Size();
   const SoundLibrary& sounds = *battle.scene.sounds;
+  out.Put(match_options.length);
+  out.Put(match_options.kill_limit);
+  out.Put(static_cast<uint8_t>(match_options.pilots_keep_ships));
+  out.Put(static_cast<uint8_t>(match_options.clock_starts_with_match));
   out.Put(static_cast<uint8_t>(driver.enabled));
   out.Put(driver.new_time);
   out.Put(driver.frames);
@@ -146,8 +150,17 @@ void Game::RestoreState(std::span<const std::byte> snapshot) {
   }
   if (wall.Left() != 0) throw SnapshotError("the snapshot's wall section is damaged");
 
-  if (services.sound) services.sound->StopAll();
   SnapshotReader in(sections.state);
+  MatchOptions options;
+  options.length = in.Get<int32_t>();
+  options.kill_limit = in.Get<int32_t>();
+  options.pilots_keep_ships = in.GetBool();
+  options.clock_starts_with_match = in.GetBool();
+  if (!ValidMatchOptions(options)) throw SnapshotError("the snapshot's match options are damaged");
+
+  if (services.sound) services.sound->StopAll();
+  match_options = options;
+  Timer(TimerId::MatchEnd).SetInterval(options.length);
   const SoundLibrary& sounds = *battle.scene.sounds;
   driver.enabled = in.GetBool();
   driver.new_time = in.Get<double>();

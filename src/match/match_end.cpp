@@ -1,5 +1,8 @@
-// Respawns every 3 s, the match end every 100 s and the end of the winner
-// display 5 s later, all on the wall clock.
+// Respawns every 3 s, the match end every 100 s (or as long as the match
+// options say, or when a pilot reaches the kill limit or the HUD's clock
+// runs out) and the end of the winner display 5 s later.
+#include <algorithm>
+
 #include "match/game.h"
 
 namespace zv {
@@ -17,7 +20,36 @@ void Game::EndMatch() {
   if (kills1 == kills2) hud.winner->text = "is Draw!!!";
   hud.winner->visible = true;
   Timer(TimerId::WinnerShown).SetEnabled(true, services.clock->Now());
-  match_clock = kMatchSeconds;
+  match_clock = static_cast<float>(match_options.length);
+}
+
+void Game::SetMatchOptions(const MatchOptions& options) {
+  if (options == match_options) return;
+  const bool new_end = options.length != match_options.length ||
+                       options.clock_starts_with_match != match_options.clock_starts_with_match;
+  if (options.length != match_options.length) match_clock = static_cast<float>(options.length);
+  match_options = options;
+  if (!new_end) return;
+  const double now = services.clock->Now();
+  IntervalTimer& end = Timer(TimerId::MatchEnd);
+  end.SetEnabled(false, now);
+  end.SetInterval(options.length);
+  end.SetEnabled(!options.clock_starts_with_match, now);
+}
+
+void Game::EndMatchWhenDue() {
+  const int limit = match_options.kill_limit;
+  // While a winner is shown the kills still count until they are wiped.
+  const bool limit_reached = limit > 0 && !Timer(TimerId::WinnerShown).Enabled() &&
+                             std::max(battle.kills[0], battle.kills[1]) >= limit;
+  const bool clock_out = match_options.clock_starts_with_match && match_clock <= 0;
+  if (!limit_reached && !clock_out) return;
+  EndMatch();
+  if (match_options.clock_starts_with_match) return;
+  // The next match has its whole length on the wall clock.
+  const double now = services.clock->Now();
+  Timer(TimerId::MatchEnd).SetEnabled(false, now);
+  Timer(TimerId::MatchEnd).SetEnabled(true, now);
 }
 
 void Game::HideWinner() {

@@ -36,6 +36,7 @@ void Game::PollMenu() {
         case kAIVsHuman: {
           const int entry = menu->selected;
           battle.kills = {0, 0};
+          if (match_options.clock_starts_with_match) match_clock = static_cast<float>(match_options.length);
           PlaceShipAnew(1);
           battle.ship(1).bot_active = entry == kAIVsHuman;
           PlaceShipAnew(2);

@@ -61,6 +61,8 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const std
   options.recording_made = UtcText(now);
   options.keep_events = !request.dump_at_exit.empty();
   options.network = request.host || !request.join.empty() || !request.watch.empty();
+  // A guest or a watcher plays the host's match options, which come with its game.
+  if (!request.join.empty() || !request.watch.empty()) options.match = {};
   if (!problem.empty()) options.startup_problems.push_back(problem);
   std::unique_ptr<Program> program;
   try {
@@ -128,7 +130,16 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
             return {};
           },
           "WxH"));
-  app.add_option("--data", out.data, "The folder that holds 3dModels")->check(CLI::ExistingDirectory);
+  app.add_option("--data", out.data, "The folder that holds 3dModels")
+      ->check(CLI::ExistingDirectory)
+      ->check(CLI::Validator(
+          [](std::string& folder) -> std::string {
+            // A folder named outright is the one meant: no quiet fall back
+            // to the other places.
+            if (!HoldsModels(folder)) return folder + " holds no 3dModels folder";
+            return {};
+          },
+          "DIR"));
   app.add_option("--config", out.config, "The settings file to use instead of the usual one");
   app.add_option(
          "--replay", out.replay,
@@ -184,7 +195,9 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   options.render_scale = s.render_scale;
   options.volume = static_cast<float>(s.volume) / 100.0f;
   options.mute = s.mute;
+  options.mute_key = s.mute_key;
   options.keys = KeyBindings(s);
+  options.match = {s.match_length, s.kill_limit, s.pilots_keep_ships, s.clock_starts_with_match};
   options.input_delay = s.input_delay;
   options.password = request.password.value_or(s.password);
   // The working folder's models keep their names as given (and so the
@@ -236,6 +249,12 @@ int RunProgram(Build build, int argc, char** argv) {
     // Said at once too, in case no window opens.
     if (!data.found) std::fprintf(stderr, "zorvane: %s\n", data.Failure().c_str());
     options.startup_problems = StartupProblems(settings, data, terminal);
+    if (!data.found) {
+      // Nothing can be played without the models: the player is told once
+      // and the program ends, before a window opens.
+      for (const std::string& problem : options.startup_problems) ShowSystemBox(problem);
+      return 1;
+    }
     if (!request.replay.empty()) return WatchReplay(options, request.replay, request.dump_at_exit);
     return PlayRecorded(options, request);
   } catch (const NoDisplayError& e) {

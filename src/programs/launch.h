@@ -34,8 +34,8 @@ std::optional<int> ParseProgramCommandLine(int argc, char** argv, LaunchRequest&
 // for hold for this run only.
 ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFile& settings, const DataSearch& data);
 
-// What the player is shown in boxes as the window opens: that no data
-// folder was found, and where the game looked; the settings file's
+// What the player is shown in boxes at the start: that no data folder was
+// found, and where the game looked (then the program ends); the settings file's
 // problems, gathered in one box, when no terminal shows standard error
 // (the game was started from the desktop).
 std::vector<std::string> StartupProblems(const SettingsFile& settings, const DataSearch& data, bool terminal);
@@ -51,7 +51,8 @@ int WriteStateAtExit(const std::string& path, const std::string& state);
 // The whole program: reads the command line and the settings, finds the
 // data folder, runs the game (recording it) or plays a recording, and
 // returns its exit status; without a display it says so in one line on
-// standard error and returns 1.
+// standard error and returns 1, and so it does without a data folder, after
+// its box.
 int RunProgram(Build build, int argc, char** argv);
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/embedded_assets.h"
+#include "render/mute_sign.h"
 #include "replay/replay.h"
 #include "sim/state_dump.h"
 
@@ -24,6 +25,7 @@ Program::Program(const ProgramOptions& options)
       smooth_motion_(options.smooth_motion),
       volume_(options.volume),
       muted_(options.mute),
+      mute_key_(options.mute_key),
       settings_(options.settings),
       live_(options.keyboard == nullptr) {
   sound_ = std::make_unique<AlSound>(32);
@@ -90,9 +92,14 @@ Program::Program(const ProgramOptions& options)
     services.messages->ShowStandardError(e.what());
   }
   if (live_) ticker_ = std::make_unique<sim::ScriptPlayer>(*game_, tick_keys_, game_clock_, *services.messages);
-  if (recorder_)
+  // A replay's options come from its recording.
+  const MatchOptions seed_rules = game_->match_options;
+  if (live_) game_->SetMatchOptions(options.match);
+  if (recorder_) {
     recorder_->BeginTicks(options.build, sim::ProgramOf(options.build), options.recording_made,
                           game_->client_width, game_->client_height);
+    recorder_->MatchOptionsSet(seed_rules, options.match);
+  }
   frame_rate_ = std::make_unique<FrameRateReadout>(arena.caption_format, clock_.Now());
   StartTickClock();
 }
@@ -158,6 +165,11 @@ void Program::Draw() {
     markers[shown++] = {motion_.DrawnPosition(*ship.model), pilot == 1 ? "1" : "2", kPilotMarkerColours[pilot - 1]};
   }
   renderer_->Draw(*viewer_camera_, view_width_, view_height_, std::span(markers.data(), shown));
+  overlay_.Clear();
+  const float bottom = add_overlay ? add_overlay(overlay_, view_width_, view_height_) : 0;
+  if (muted_)
+    AddMuteSign(overlay_, renderer_->Font(), mute_key_, view_width_, view_height_ - static_cast<int>(bottom));
+  if (!overlay_.Empty()) renderer_->DrawOverlay(overlay_, view_width_, view_height_);
 }
 
 double Program::FrameBudget(const ProgramOptions& options) const {

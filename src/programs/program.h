@@ -49,7 +49,9 @@ struct ProgramOptions {
   double render_scale = 1;
   float volume = 1;    // master gain, 0 to 1
   bool mute = false;   // no sound until the mute key is pressed
+  std::string mute_key = "M";  // its name, for the sign shown while muted
   KeyBindings keys;    // the keyboard's keys for the game's
+  MatchOptions match;  // the rules of the match (a network guest gets the host's)
   long input_delay = 2;  // a network game's ticks between a key and its effect
   std::string password;  // a network game's (empty: none)
   // A network game with rollback: its sounds go through a RollbackSound.
@@ -103,8 +105,13 @@ class Program {
   void HandleWindowEvent(const SDL_Event& e);
   // Every pending event: a close, a new window size, the fullscreen toggle.
   void HandleEvents();
-  // Draws the arena as it stands into the back buffer.
+  // Draws the arena as it stands into the back buffer, and over it what
+  // `add_overlay` adds and the mute sign.
   void Draw();
+  // Adds a screen of the caller's over the picture of width x height;
+  // returns the height it takes at the window's bottom, which the mute
+  // sign stays above.
+  std::function<float(Overlay& out, int width, int height)> add_overlay;
   // Shows what was drawn and counts the frame for the title's readout;
   // with the scene scale chosen by the frames' work, judges the frames
   // whose work is known.
@@ -206,6 +213,8 @@ class Program {
   bool smooth_motion_ = true;
   float volume_ = 1;
   bool muted_ = false;
+  std::string mute_key_;
+  Overlay overlay_;  // drawn over the picture, rebuilt each drawing
   SettingsFile* settings_ = nullptr;
   bool live_ = true;  // not a replay
   std::unique_ptr<AlSound> sound_;

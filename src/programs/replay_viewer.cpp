@@ -6,6 +6,7 @@
 
 #include "assets/data_file.h"
 #include "programs/launch.h"
+#include "render/replay_timeline.h"
 #include "replay/replay.h"
 #include "replay/replay_seeker.h"
 #include "replay/script_player.h"
@@ -20,8 +21,20 @@ constexpr size_t kLargestRecording = 64 * kMiB;
 
 class ReplayViewer {
  public:
-  ReplayViewer(Program& program, sim::Replay& replay, sim::ReplaySeeker& seeker, std::string file)
-      : program_(program), replay_(replay), seeker_(seeker), file_(std::move(file)), place_(seeker.Start()) {}
+  ReplayViewer(Program& program, sim::Replay& replay, sim::ReplaySeeker& seeker, std::string file, double length)
+      : program_(program),
+        replay_(replay),
+        seeker_(seeker),
+        file_(std::move(file)),
+        place_(seeker.Start()),
+        end_(seeker.Start() + length) {
+    program_.add_overlay = [this](Overlay& out, int width, int height) {
+      return AddReplayTimeline(out, program_.GetRenderer().Font(), Timeline(), width, height);
+    };
+  }
+  ~ReplayViewer() { program_.add_overlay = nullptr; }
+  ReplayViewer(const ReplayViewer&) = delete;
+  ReplayViewer& operator=(const ReplayViewer&) = delete;
 
   // One turn: the viewer's keys, the recording played up to its place on
   // the clock, a drawing. False once left.
@@ -42,8 +55,8 @@ class ReplayViewer {
     const double step = started_ ? std::max(0.0, now - last_turn_ - in_boxes) : 0;
     started_ = true;
     last_turn_ = now;
-    const bool fast = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RIGHT] != 0;
-    if (!paused_) place_ += step * (fast ? kFastForward : 1);
+    fast_ = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RIGHT] != 0;
+    if (!paused_) place_ += step * (fast_ ? kFastForward : 1);
     seeker_.PlayUntil(place_);
     // At the end, or at a stop, the place stays where the replay stands: a
     // step back goes back from there.
@@ -53,7 +66,7 @@ class ReplayViewer {
                    replay_.Problem().c_str());
       told_ = true;
     }
-    program_.SetTitleNote(Note(fast));
+    program_.SetTitleNote(Note(fast_));
     program_.Draw();
     program_.Present();
     return true;
@@ -63,6 +76,21 @@ class ReplayViewer {
   void SeekTo(double wall) {
     place_ = std::max(wall, seeker_.Start());
     seeker_.SeekTo(place_);
+  }
+
+  TimelineState Timeline() const {
+    TimelineState t;
+    const double start = seeker_.Start();
+    t.place = place_ - start;
+    // A recording cut short runs as far as it was played.
+    t.length = std::max(end_, replay_.Over() ? place_ : end_) - start;
+    if (replay_.Over())
+      t.status = replay_.Problem().empty() ? "ended" : "stopped";
+    else if (paused_)
+      t.status = "paused";
+    else if (fast_)
+      t.status = "x4";
+    return t;
   }
 
   std::string Note(bool fast) const {
@@ -80,9 +108,11 @@ class ReplayViewer {
   const std::string file_;
   SdlClock clock_;  // the real clock the replay's pace follows
   double place_;    // where the replay stands on the recording's wall clock
+  const double end_;  // where the recording ends on its wall clock
   double last_turn_ = 0;
   bool started_ = false;
   bool paused_ = false;
+  bool fast_ = false;  // the Right arrow held
   bool told_ = false;
 };
 
@@ -90,9 +120,12 @@ class ReplayViewer {
 
 int WatchReplay(ProgramOptions options, const std::string& file, const std::string& dump_path) {
   std::unique_ptr<sim::Replay> replay;
+  double length = 0;
   try {
     const std::vector<unsigned char> bytes = ReadDataFile(file, kLargestRecording);
-    replay = std::make_unique<sim::Replay>(std::string(bytes.begin(), bytes.end()), options.build);
+    std::string text(bytes.begin(), bytes.end());
+    length = sim::RecordingLength(text);
+    replay = std::make_unique<sim::Replay>(std::move(text), options.build);
   } catch (const sim::ScriptError& e) {
     std::fprintf(stderr, "zorvane: %s: %s\n", file.c_str(), e.what());
     return 2;
@@ -109,7 +142,7 @@ int WatchReplay(ProgramOptions options, const std::string& file, const std::stri
   Game& game = program.GetGame();
   sim::ScriptPlayer player(game, keyboard, clock, *game.services.messages);
   sim::ReplaySeeker seeker(game, *replay, player, keyboard, clock, {&program.KeptSounds(), &program.KeptMessages()});
-  ReplayViewer viewer(program, *replay, seeker, file);
+  ReplayViewer viewer(program, *replay, seeker, file, length);
   program.Loop([&viewer] { return viewer.Turn(); });
   return WriteStateAtExit(dump_path, program.End());
 }

@@ -165,6 +165,17 @@ void HudRenderer::Add(const MessageBoxLayout& box) {
   Text(box.button_label.text, box.button_label.x, box.button_label.y, 1, 1, kWhite);
 }
 
+void HudRenderer::Add(const Overlay& overlay) {
+  for (const OverlayRect& r : overlay.rects)
+    Quad(r.rect, {0, 0, 0, 0}, r.colour, 0, kNoTexture, Blending::Transparency, kNoEnv);
+  for (const OverlayText& t : overlay.texts) {
+    if (t.outlined)
+      OutlinedText(t.text, t.x, t.y, t.scale, t.colour);
+    else
+      Text(t.text, t.x, t.y, t.scale, t.scale, t.colour);
+  }
+}
+
 void HudRenderer::Draw(int width, int height) {
   draw_calls_ = 0;
   if (vertices_.empty()) return;

@@ -14,6 +14,7 @@
 #include "render/gl_program.h"
 #include "render/hud_layout.h"
 #include "render/message_box.h"
+#include "render/overlay.h"
 #include "render/texture_cache.h"
 
 namespace zv {
@@ -36,6 +37,8 @@ class HudRenderer {
   void Add(const GameMenu& menu);
   // A message box over everything else, the window dimmed around it.
   void Add(const MessageBoxLayout& box);
+  // An overlay's rectangles, then its texts.
+  void Add(const Overlay& overlay);
   // A short label centred above the window point (x, y), at twice the
   // font's size in an outline, whatever the HUD's scale.
   void AddLabel(std::string_view text, float x, float y, const Colour& colour);

@@ -385,9 +385,14 @@ void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<c
   draw_calls_ += sprites_.DrawCalls() + hud_.DrawCalls();
 }
 
-void Renderer::DrawMessageBox(const MessageBoxLayout& box, int width, int height) {
+void Renderer::DrawMessageBox(const MessageBoxLayout& box, int width, int height) { DrawOver(box, width, height); }
+
+void Renderer::DrawOverlay(const Overlay& overlay, int width, int height) { DrawOver(overlay, width, height); }
+
+template <class Layout>
+void Renderer::DrawOver(const Layout& layout, int width, int height) {
   hud_.Clear();
-  hud_.Add(box);
+  hud_.Add(layout);
   glViewport(0, 0, width, height);
   hud_.Draw(width, height);
 }

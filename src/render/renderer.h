@@ -55,6 +55,8 @@ class Renderer {
 
   // A message box over what the framebuffer of width x height holds.
   void DrawMessageBox(const MessageBoxLayout& box, int width, int height);
+  // An overlay over what the framebuffer of width x height holds.
+  void DrawOverlay(const Overlay& overlay, int width, int height);
 
   // Where the pictures place the scene's nodes: between ticks as `motion`
   // says, or (null, at first) where they stand.
@@ -133,6 +135,9 @@ class Renderer {
     long frame = -1;
   };
 
+  // Draws the HUD pass with only this over the framebuffer's picture.
+  template <class Layout>
+  void DrawOver(const Layout& layout, int width, int height);
   void Collect(const Node& node);
   void AddPlane(const PlaneNode& plane);
   void AddProxy(const FreeFormProxy& proxy);

@@ -91,6 +91,12 @@ void Recorder::WindowSized(int width, int height) {
   Line().Text("set window ").Whole(width).Text(" ").Whole(height).To(out_);
 }
 
+void Recorder::MatchOptionsSet(const MatchOptions& before, const MatchOptions& after) {
+  EndFrame();
+  FlushTicks();
+  if (const std::string lines = MatchOptionLines(before, after); !lines.empty()) out_.Append(lines);
+}
+
 void Recorder::CloseRequested() {
   EndFrame();
   FlushTicks();

@@ -42,6 +42,9 @@ class Recorder : public Keyboard {
   // network host sends it on at once).
   void FlushTicks();
   void WindowSized(int width, int height);
+  // The match options changed from `before` to `after`: a `set match` line
+  // for each that changed.
+  void MatchOptionsSet(const MatchOptions& before, const MatchOptions& after);
   void CloseRequested();
   // The program's end at this wall time: the last lines, a dump to compare.
   void End(double wall);

@@ -14,6 +14,7 @@ bool IsRecordedCommand(Op op) {
     case Op::Timer:
     case Op::SetWall:
     case Op::SetWindow:
+    case Op::SetMatch:
     case Op::Ticks:
     case Op::Close:
     case Op::Dump:
@@ -23,6 +24,22 @@ bool IsRecordedCommand(Op op) {
     default:
       return false;
   }
+}
+
+double RecordingLength(std::string_view text) {
+  double wall = 0, furthest = 0;
+  try {
+    ScriptReader reader(text);
+    while (const auto c = reader.Next()) {
+      if (c->op == Op::SetWall) wall = c->numbers[0];
+      if (c->op == Op::Ticks) wall += c->numbers[0] / ScriptPlayer::kTicksPerSecond;
+      if (c->op == Op::Frame) wall += c->numbers[0];
+      furthest = std::max(furthest, wall);
+    }
+  } catch (const ScriptError&) {
+    // The replay stops there too.
+  }
+  return furthest;
 }
 
 Replay::Replay(std::string text, Build build) : text_(std::move(text)), at_{ScriptReader(text_), std::nullopt, 0, 0, 0, false, {}} {

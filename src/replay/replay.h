@@ -55,6 +55,12 @@ class Replay {
   Place at_;
 };
 
+// How long the recording runs on its wall clock, in seconds: its last
+// `set wall` (written at its end), or as far as its ticks and frames reach
+// when that is further (a recording cut short has none); up to the first
+// line that cannot be read.
+double RecordingLength(std::string_view text);
+
 // A command that programs write into recordings (the only ones a replay
 // or a network guest plays).
 bool IsRecordedCommand(Op op);

@@ -165,6 +165,22 @@ Command ParseLine(int line, std::string_view text) {
     } else if (what == "wall") {
       c.op = Op::SetWall;
       c.numbers = {p.Seconds("T", -kMostSeconds)};
+    } else if (what == "match") {
+      c.op = Op::SetMatch;
+      c.word = p.Word("match option");
+      if (c.word == "length") {
+        const int length = p.Whole("SECONDS", 1, 100000);
+        if (std::find(MatchOptions::kLengths.begin(), MatchOptions::kLengths.end(), length) ==
+            MatchOptions::kLengths.end())
+          throw p.Fail("a match's length is 60, 100, 180 or 300 seconds");
+        c.numbers = {static_cast<double>(length)};
+      } else if (c.word == "kill_limit") {
+        c.numbers = {static_cast<double>(p.Whole("KILLS", 0, MatchOptions::kMostKills))};
+      } else if (c.word == "pilots_keep_ships" || c.word == "clock_starts_with_match") {
+        c.numbers = {static_cast<double>(p.Whole("the value", 0, 1))};
+      } else {
+        throw p.Fail("unknown match option " + Echo(c.word));
+      }
     } else if (what == "window") {
       c.op = Op::SetWindow;
       c.numbers = {static_cast<double>(p.Whole("WIDTH", 1, 65535)),
@@ -233,6 +249,27 @@ std::vector<Command> ParseScript(std::string_view text) {
   ScriptReader reader(text);
   while (auto c = reader.Next()) out.push_back(std::move(*c));
   return out;
+}
+
+std::string MatchOptionLines(const MatchOptions& before, const MatchOptions& after) {
+  std::string out;
+  const auto line = [&out](const char* name, int32_t from, int32_t to) {
+    if (from != to) out += "set match " + std::string(name) + " " + std::to_string(to) + "\n";
+  };
+  line("length", before.length, after.length);
+  line("kill_limit", before.kill_limit, after.kill_limit);
+  line("pilots_keep_ships", before.pilots_keep_ships, after.pilots_keep_ships);
+  line("clock_starts_with_match", before.clock_starts_with_match, after.clock_starts_with_match);
+  return out;
+}
+
+MatchOptions WithMatchOption(MatchOptions options, const Command& c) {
+  const auto value = static_cast<int32_t>(c.numbers[0]);
+  if (c.word == "length") options.length = value;
+  if (c.word == "kill_limit") options.kill_limit = value;
+  if (c.word == "pilots_keep_ships") options.pilots_keep_ships = value != 0;
+  if (c.word == "clock_starts_with_match") options.clock_starts_with_match = value != 0;
+  return options;
 }
 
 std::string_view KeyName(Key key) {

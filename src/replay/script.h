@@ -9,12 +9,13 @@
 
 #include "core/services.h"
 #include "core/text_lines.h"
+#include "match/match_options.h"
 
 namespace zv::sim {
 
 enum class Op {
   Frame, Timer, Run, Layout, CreateShip, SetShip, SetKills, SetClock, MenuShow, MenuHide, MenuSelect, Dump,
-  DumpAsteroids, Recording, SetWall, SetWindow, Close, Tap, Ticks
+  DumpAsteroids, Recording, SetWall, SetWindow, Close, Tap, Ticks, SetMatch
 };
 
 struct Command {
@@ -22,7 +23,7 @@ struct Command {
   Op op = Op::Dump;
   std::vector<Key> keys;
   std::vector<double> numbers;  // the command's numbers in order
-  std::string word;             // timer name, layout, ship field, recorded build
+  std::string word;             // timer name, layout, ship field, recorded build, match option
 };
 
 // The largest time in seconds a script may name, and the furthest its wall
@@ -52,6 +53,12 @@ class ScriptReader {
 
 // Parses the whole script; throws ScriptError at the first bad line.
 std::vector<Command> ParseScript(std::string_view text);
+
+// The `set match` lines that turn a game's options `before` into `after`,
+// one for each option that differs, each ending in a line end.
+std::string MatchOptionLines(const MatchOptions& before, const MatchOptions& after);
+// The options with the one a `set match` command names set as it says.
+MatchOptions WithMatchOption(MatchOptions options, const Command& c);
 
 // The script's name of a key ("W", "Up", "KP_3").
 std::string_view KeyName(Key key);

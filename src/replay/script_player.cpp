@@ -48,6 +48,9 @@ void ScriptPlayer::Execute(const Command& c) {
     case Op::SetClock:
       game_.SetMatchClock(static_cast<float>(c.numbers[0]));
       break;
+    case Op::SetMatch:
+      game_.SetMatchOptions(WithMatchOption(game_.match_options, c));
+      break;
     case Op::SetWindow:
       game_.SetWindowSize(static_cast<int>(c.numbers[0]), static_cast<int>(c.numbers[1]));
       break;

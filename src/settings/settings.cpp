@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include <optional>
 #include <system_error>
 
 #include "assets/data_file.h"
+#include "settings/parse_errors.h"
 #include "settings/settings_checks.h"
 #include "settings/toml_text.h"
 
@@ -30,6 +32,18 @@ class Reader {
     if (!n->is_integer() || !v || *v < lo || *v > hi)
       return Problem(*n, path, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
     out = static_cast<int>(*v);
+  }
+  // A whole number, one of `allowed`, which `said` lists for the player.
+  void OneOf(std::string_view path, int& out, std::initializer_list<int> allowed, const char* said) {
+    const toml::node* n = Find(path);
+    if (!n) return;
+    const auto v = n->value<int64_t>();
+    for (const int a : allowed)
+      if (n->is_integer() && v == a) {
+        out = a;
+        return;
+      }
+    Problem(*n, path, std::string("must be ") + said);
   }
   void Flag(std::string_view path, bool& out) {
     const toml::node* n = Find(path);
@@ -145,6 +159,10 @@ void ReadSettings(const toml::table& table, const std::string& file, Settings& s
   const auto menu = MenuCommands(s.menu_keys);
   for (size_t c = 0; c < menu.size(); ++c) r.Keys(std::string("keys.menu.") + kMenuCommandNames[c], *menu[c]);
   r.Key("keys.mute", s.mute_key);
+  r.OneOf("match.length", s.match_length, {60, 100, 180, 300}, "60, 100, 180 or 300");
+  r.Whole("match.kill_limit", s.kill_limit, 0, 999);
+  r.Flag("match.pilots_keep_ships", s.pilots_keep_ships);
+  r.Flag("match.clock_starts_with_match", s.clock_starts_with_match);
   r.Whole("net.input_delay", s.input_delay, 0, 4);
   r.Text("net.password", s.password);
 }
@@ -177,7 +195,7 @@ std::optional<ParsedFile> ParseFile(const std::string& name, std::vector<std::st
   try {
     out.table = toml::parse(out.text, name);
   } catch (const toml::parse_error& e) {
-    problems.push_back(name + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description()));
+    problems.push_back(name + ":" + std::to_string(e.source().begin.line) + ": " + PlainParseError(e.description()));
     return std::nullopt;
   }
   return out;
@@ -219,6 +237,10 @@ std::vector<SettingValue> Values(Settings s) {
       {"sound.volume", std::to_string(s.volume)},
       {"sound.mute", s.mute ? "true" : "false"},
       {"keys.mute", Quoted(s.mute_key)},
+      {"match.length", std::to_string(s.match_length)},
+      {"match.kill_limit", std::to_string(s.kill_limit)},
+      {"match.pilots_keep_ships", s.pilots_keep_ships ? "true" : "false"},
+      {"match.clock_starts_with_match", s.clock_starts_with_match ? "true" : "false"},
       {"net.input_delay", std::to_string(s.input_delay)},
       {"net.password", Quoted(s.password)},
   };
@@ -309,6 +331,17 @@ std::string SettingsText(const Settings& s) {
     << "[sound]\n"
     << "# Master volume, 0 to 100; mute: no sound (the mute key below switches it).\n"
     << "volume = " << s.volume << "\nmute = " << (s.mute ? "true" : "false") << "\n\n"
+    << "[match]\n"
+    << "# A match's length in seconds: 60, 100, 180 or 300.\n"
+    << "length = " << s.match_length << "\n"
+    << "# The match ends when a pilot has this many kills; 0: no limit.\n"
+    << "kill_limit = " << s.kill_limit << "\n"
+    << "# A pilot's ship made anew (F1, F2, after it was destroyed) stays the pilot's\n"
+    << "# instead of flying under the bot until the next match.\n"
+    << "pilots_keep_ships = " << (s.pilots_keep_ships ? "true" : "false") << "\n"
+    << "# The match ends when the clock on screen runs out (it stands still under the\n"
+    << "# menu), and choosing a match starts it afresh.\n"
+    << "clock_starts_with_match = " << (s.clock_starts_with_match ? "true" : "false") << "\n\n"
     << "[net]\n"
     << "# In a network game: ticks (1/60 s) between a key and its effect, 0 to 4.\n"
     << "# More means fewer corrections of the other ship's moves on your screen.\n"

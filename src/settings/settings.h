@@ -46,6 +46,11 @@ struct Settings {
   std::array<PilotKeyNames, 2> keys{{{"D", "A", "W", "S", "U"}, {"Right", "Left", "Up", "Down", "Keypad 3"}}};
   MenuKeyNames menu_keys;
   std::string mute_key = "M";  // switches the sound off and on again
+  // The match's rules; all off by default (the match options of match/).
+  int match_length = 100;  // seconds: 60, 100, 180 or 300
+  int kill_limit = 0;      // 0: none
+  bool pilots_keep_ships = false;
+  bool clock_starts_with_match = false;
   int input_delay = 2;   // a network game's ticks between a key and its effect
   std::string password;  // a network game's password (empty: none)
 };

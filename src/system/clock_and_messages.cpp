@@ -56,13 +56,16 @@ void SdlMessages::Show(const std::string& text) {
     time_shown_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return;
   }
+  ShowSystemBox(text, window_ ? window_->Handle() : nullptr);
+}
+
+void ShowSystemBox(const std::string& text, SDL_Window* parent) {
   // One choice, one button.
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
   };
   // Lines of at most 72 characters fit a box on the smallest window.
   const std::string wrapped = WrapLines(text, 72);
-  SDL_Window* parent = window_ ? window_->Handle() : nullptr;
   const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, parent, "Zorvane", wrapped.c_str(), 1, buttons, nullptr};
   int pressed = 0;
   SDL_ShowMessageBox(&box, &pressed);  // the text is on standard error whether the box shows or not

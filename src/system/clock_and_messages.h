@@ -33,6 +33,10 @@ std::string NoUrlOpener(const std::string& url, const char* search_path);
 // where it can (a word longer than a line is cut); its own line ends stay.
 std::string WrapLines(const std::string& text, size_t width);
 
+// SDL's own error box with one button, OK, over `parent` (or alone); it
+// shows nothing without a display.
+void ShowSystemBox(const std::string& text, SDL_Window* parent = nullptr);
+
 // Modal error boxes with one button, OK (Enter and Escape press it), and
 // the desktop's web-page opener, which says so in a box where there is
 // none. Once the game window shows, a box shows inside it, over the game's

@@ -6,6 +6,7 @@ with status 1.
 
     command_line.py BIN_FOLDER"""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -48,6 +49,8 @@ class CommandLine(unittest.TestCase):
             ("zorvane", ["--fullscreen", "--windowed"], "excludes"),
             ("zorvane", ["--data"], "--data"),
             ("zorvane", ["--data", "/no/such/folder"], "/no/such/folder"),
+            # A folder that exists but holds no models is not passed over.
+            ("zorvane", ["--data", os.path.dirname(os.path.abspath(__file__))], "holds no 3dModels folder"),
             ("zorvane", ["extra"], "extra"),
             ("zorvane-duel", ["--replay", "no-such-recording.sim"], "--replay"),
             ("zorvane-sim", ["--bogus"], "--bogus"),
@@ -62,6 +65,21 @@ class CommandLine(unittest.TestCase):
                 self.assertIn(named, first)
                 self.assertIn("Usage", rest)
                 self.assertEqual(p.stdout, "")
+
+    def test_without_a_data_folder_the_game_says_so_once_and_ends(self):
+        # A copy of the program in a folder of its own finds no models
+        # anywhere: one message, exit status 1, no window, no recording.
+        bare = {k: v for k, v in os.environ.items() if k != "ZORVANE_DATA"}
+        with tempfile.TemporaryDirectory() as home:
+            os.mkdir(os.path.join(home, "games"))
+            program = os.path.join(home, "games", "zorvane")
+            shutil.copy(os.path.join(BIN, "zorvane"), program)
+            environment = dict(bare, XDG_CONFIG_HOME=home, XDG_DATA_HOME=home, SDL_VIDEODRIVER="dummy")
+            p = subprocess.run([program], capture_output=True, text=True, env=environment, timeout=60, cwd=home)
+            self.assertEqual(p.returncode, 1, p.stderr)
+            self.assertEqual(p.stderr.count("no data folder"), 1, p.stderr)
+            self.assertEqual(p.stderr.count("\n"), 1, p.stderr)
+            self.assertFalse(os.path.isdir(os.path.join(home, "zorvane", "replays")))
 
     def test_without_a_display_the_game_says_so_and_ends(self):
         # Without XDG_RUNTIME_DIR as well: no library's line comes first.

@@ -228,6 +228,46 @@ TEST_F(SettingsTest, ADamagedFileIsNamedAndLeftAlone) {
   EXPECT_EQ(Read(path), text);
 }
 
+// The usual slips in a hand-edited file are named with their line and what
+// was expected, in plain words rather than the parser's rules.
+TEST_F(SettingsTest, SyntaxErrorsAreSaidInPlainWords) {
+  const struct {
+    std::string text;
+    int line;
+    std::string says;
+  } cases[] = {
+      {"[sound]\nvolume = 5\n[keys]\nmute = \"M\n", 4,
+       "text in double quotes is not closed: expected a closing \" on the same line"},
+      {"[keys]\nmute = \"M", 2, "text in quotes is not closed: expected a closing quote"},
+      {"[keys]\nmute = 'M\n", 2, "text in single quotes is not closed: expected a closing ' on the same line"},
+      {"[sound]\nvolume = \n", 2, "a value is missing after '=': expected a number, true or false, or text in "
+                                  "double quotes, but saw the end of the line"},
+      {"[sound\nvolume = 5\n", 1, "a table's name is not closed: expected ']' after it, but saw the end of the line"},
+      {"[sound]\nvolume 5\n", 2, "expected '=' between a setting's name and its value, but saw '5'"},
+      {"[sound]\nvolume = 5 6\n", 2,
+       "expected the end of the line (or a comment starting with #) after the value, but saw '6'"},
+      {"[sound]\nvolume = 5\nvolume = 6\n", 3, "the setting 'volume' is given twice"},
+      {"[sound]\n[sound]\n", 2, "the table 'sound' is given twice"},
+      {"[sound]\nmute = yes\n", 2, "expected a number, true or false, or text in double quotes"},
+      {"[keys.menu]\nnext = [\"S\", \"Down\"\n", 2,
+       "a list is not closed: expected ']' after its last item, or ',' between items"},
+      {"[keys]\nmute = \"\\q\"\n", 2, "a backslash in text in double quotes starts an escape"},
+      // What has no plain words of its own keeps the parser's, without its preamble.
+      {"[sound]\nvolume = 05\n", 2, "leading zeroes are prohibited"},
+  };
+  const fs::path path = root_ / "settings.toml";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(path, std::ios::trunc) << c.text;
+    const SettingsFile file = LoadSettings(path);
+    ASSERT_EQ(file.problems.size(), 1u);
+    const std::string prefix = path.string() + ":" + std::to_string(c.line) + ": ";
+    EXPECT_EQ(file.problems[0].rfind(prefix, 0), 0u) << file.problems[0];
+    EXPECT_NE(file.problems[0].find(c.says, prefix.size()), std::string::npos) << file.problems[0];
+    EXPECT_EQ(file.problems[0].find("Error while parsing"), std::string::npos) << file.problems[0];
+  }
+}
+
 TEST_F(SettingsTest, EveryRangeTakesItsBoundsAndRefusesWhatLiesBeyond) {
   const struct {
     const char *table, *key;

@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "assets/assimp_mesh_loader.h"
 #include "assets/data_file.h"
@@ -99,6 +101,30 @@ TEST_F(DataFilesTest, SpecialFilesAreRefusedAtOnce) {
     Picture p;
     EXPECT_FALSE(textures.LoadPicture(&library, m, p));
   }
+}
+
+// A model in a folder that cannot be looked into is named with the
+// system's reason, not the importer's bare "unable to open"; a model that is
+// simply missing is named as missing.
+TEST_F(DataFilesTest, AModelThatCannotBeReachedIsNamedWithWhy) {
+  fs::create_directory_symlink(Path("loop"), Path("loop"));
+  fs::create_directory(Path("locked"));
+  CopyModel("Spy1.3ds", "locked/Spy1.3ds");
+  fs::permissions(Path("locked"), fs::perms::none);
+  struct Case {
+    std::string model, reason;
+  };
+  std::vector<Case> cases = {{"loop/Spy1.3ds", "Too many levels of symbolic links"},
+                             {"missing/Spy1.3ds", "No such file or directory"}};
+  // The superuser reads through any permission.
+  if (::geteuid() != 0) cases.push_back({"locked/Spy1.3ds", "Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    AssimpMeshLoader meshes;
+    const std::string refusal = Refusal([&] { meshes.Load(Path(c.model)); });
+    EXPECT_NE(refusal.find(Path(c.model) + ": " + c.reason), std::string::npos) << refusal;
+  }
+  fs::permissions(Path("locked"), fs::perms::owner_all);
 }
 
 TEST_F(DataFilesTest, AModelIsParsedAgainOnlyWhenItsFileChanged) {

@@ -311,6 +311,87 @@ class MessageBox(unittest.TestCase):
         print(f"recorded {recorded:.2f} s; a second after the box the replay stood at {watched:.2f} s")
         self.assertLess(watched, recorded - 1.5)
 
+def amber_in_corner(picture):
+    """How many pixels of the window's bottom-left corner show the mute
+    sign's amber."""
+    width, height, rgb = picture
+    amber = 0
+    for y in range(height - 40, height):
+        for x in range(0, min(width, 160)):
+            r, g, b = rgb(x, y)
+            amber += r > 200 and 150 < g < 230 and b < 110
+    return amber
+
+
+class MuteSign(unittest.TestCase):
+    def test_the_sign_shows_while_the_sound_is_off(self):
+        with Game('[keys]\nmute = "N"\n') as game:
+            shown = [amber_in_corner(game.picture())]
+            for _ in range(2):
+                game.tap("n", 0.08)
+                time.sleep(0.5)
+                shown.append(amber_in_corner(game.picture()))
+            self.assertIn("mute = false", game.settings())
+        print(f"amber pixels in the corner: off, on, off: {shown}")
+        self.assertLess(shown[0], 10)
+        self.assertGreater(shown[1], 40)
+        self.assertLess(shown[2], 10)
+
+
+def timeline_fraction(picture):
+    """How far the replay timeline's bar is filled (0 to 1), read from the
+    window's bottom rows; None where no bar shows."""
+    width, height, rgb = picture
+    best = (0, 0)
+    for y in range(height - 60, height):
+        filled = track = 0
+        for x in range(width):
+            r, g, b = rgb(x, y)
+            filled += abs(r - 64) <= 12 and abs(g - 179) <= 12 and b >= 240
+            track += abs(r - 89) <= 6 and abs(g - 89) <= 6 and abs(b - 102) <= 6
+        if filled + track > sum(best):
+            best = (filled, track)
+    if sum(best) < width // 4:
+        return None
+    return best[0] / sum(best)
+
+
+class Timeline(unittest.TestCase):
+    def test_the_timeline_shows_the_start_a_pause_and_the_end(self):
+        with Game("") as game:
+            game.tap("Return", 0.08)  # a match: the arena moves
+            time.sleep(6)
+            game.end()
+            [name] = os.listdir(os.path.join(game.folder, "zorvane", "replays"))
+            with open(os.path.join(game.folder, "zorvane", "replays", name)) as f:
+                recording = f.read()
+            replay = os.path.join(tempfile.gettempdir(), f"timeline-{os.getpid()}.sim")
+            with open(replay, "w") as f:
+                f.write(recording)
+        try:
+            with Game("", options=["--replay", replay]) as viewer:
+                start = timeline_fraction(viewer.picture())
+                time.sleep(2.5)
+                viewer.tap("space", 0.08)
+                time.sleep(0.5)
+                paused = timeline_fraction(viewer.picture())
+                time.sleep(1.5)
+                still = timeline_fraction(viewer.picture())
+                viewer.tap("space", 0.08)
+                time.sleep(6)
+                end = timeline_fraction(viewer.picture())
+                self.assertIn("replay ended", subprocess.run(
+                    ["xdotool", "getwindowname", viewer.window], capture_output=True, text=True).stdout)
+        finally:
+            os.remove(replay)
+        print(f"timeline filled: at the start {start}, paused {paused} and {still}, at the end {end}")
+        self.assertIsNotNone(start)
+        self.assertLess(start, 0.15)
+        self.assertTrue(0.25 < paused < 0.75, paused)
+        self.assertEqual(paused, still)
+        self.assertGreater(end, 0.98)
+
+
 if __name__ == "__main__":
     PROGRAM = sys.argv[1]
     unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])

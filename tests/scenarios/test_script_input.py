@@ -64,6 +64,11 @@ class ScriptLines(unittest.TestCase):
             ("frame 1e10", "DT must be from 0 to 1000000000 seconds"),
             ("set clock -2e9", "T must be from -1000000000 to 1000000000 seconds"),
             ("frame 0.1 W S Up W", "key W named twice"),
+            # Only the match options a player can choose.
+            ("set match length 90", "a match's length is 60, 100, 180 or 300 seconds"),
+            ("set match kill_limit 1000", "KILLS must be a whole number from 0 to 999"),
+            ("set match pilots_keep_ships 2", "the value must be a whole number from 0 to 1"),
+            ("set match lives 3", "unknown match option lives"),
             # At most 80 characters of a bad word, control bytes escaped.
             (f"frame 0.1 {long_word}", "unknown key \\x1b[31m" + "é" * 75 + "..."),
         ]
