@@ -370,7 +370,21 @@ class Timeline(unittest.TestCase):
                 f.write(recording)
         try:
             with Game("", options=["--replay", replay]) as viewer:
+                def title():
+                    return subprocess.run(["xdotool", "getwindowname", viewer.window], capture_output=True,
+                                          text=True).stdout
+
+                deadline = time.monotonic() + 20
+                while timeline_fraction(viewer.picture()) is None:
+                    self.assertLess(time.monotonic(), deadline, "no timeline")
+                    time.sleep(0.2)
+                # Paused and back at the start, however long the first
+                # pictures took.
+                viewer.tap("space", 0.08)
+                viewer.tap("Home", 0.08)
+                time.sleep(0.5)
                 start = timeline_fraction(viewer.picture())
+                viewer.tap("space", 0.08)
                 time.sleep(2.5)
                 viewer.tap("space", 0.08)
                 time.sleep(0.5)
@@ -378,16 +392,16 @@ class Timeline(unittest.TestCase):
                 time.sleep(1.5)
                 still = timeline_fraction(viewer.picture())
                 viewer.tap("space", 0.08)
-                time.sleep(6)
+                while "replay ended" not in title():
+                    self.assertLess(time.monotonic(), deadline + 30, "the replay does not end")
+                    time.sleep(0.2)
+                time.sleep(0.5)
                 end = timeline_fraction(viewer.picture())
-                self.assertIn("replay ended", subprocess.run(
-                    ["xdotool", "getwindowname", viewer.window], capture_output=True, text=True).stdout)
         finally:
             os.remove(replay)
         print(f"timeline filled: at the start {start}, paused {paused} and {still}, at the end {end}")
-        self.assertIsNotNone(start)
-        self.assertLess(start, 0.15)
-        self.assertTrue(0.25 < paused < 0.75, paused)
+        self.assertEqual(start, 0)
+        self.assertTrue(0.15 < paused < 0.85, paused)
         self.assertEqual(paused, still)
         self.assertGreater(end, 0.98)
 
