@@ -61,12 +61,14 @@ int PlayRecorded(ProgramOptions options, const LaunchRequest& request, const std
   options.recording_made = UtcText(now);
   options.keep_events = !request.dump_at_exit.empty();
   options.network = request.host || !request.join.empty() || !request.watch.empty();
-  // A guest or a watcher plays the host's match options, which come with its game.
-  if (!request.join.empty() || !request.watch.empty()) options.match = {};
   if (!problem.empty()) options.startup_problems.push_back(problem);
   std::unique_ptr<Program> program;
   try {
-    program = std::make_unique<Program>(options);
+    ProgramOptions own = options;
+    // A guest or a watcher plays the host's match options, which come with
+    // its game; the local game that may follow plays the player's.
+    if (!request.join.empty() || !request.watch.empty()) own.match = {};
+    program = std::make_unique<Program>(own);
   } catch (const std::exception&) {
     // The game never started (no display, say): no recording of it.
     if (recording) {
@@ -196,6 +198,7 @@ ProgramOptions OptionsFor(Build build, const LaunchRequest& request, SettingsFil
   options.volume = static_cast<float>(s.volume) / 100.0f;
   options.mute = s.mute;
   options.mute_key = s.mute_key;
+  options.show_controls = settings.created;
   options.keys = KeyBindings(s);
   options.match = {s.match_length, s.kill_limit, s.pilots_keep_ships, s.clock_starts_with_match};
   options.input_delay = s.input_delay;

@@ -26,6 +26,7 @@ Program::Program(const ProgramOptions& options)
       volume_(options.volume),
       muted_(options.mute),
       mute_key_(options.mute_key),
+      network_game_(options.network),
       settings_(options.settings),
       live_(options.keyboard == nullptr) {
   sound_ = std::make_unique<AlSound>(32);
@@ -100,6 +101,11 @@ Program::Program(const ProgramOptions& options)
                           game_->client_width, game_->client_height);
     recorder_->MatchOptionsSet(seed_rules, options.match);
   }
+  if (live_ && settings_) {
+    // A network game plays the host's match options throughout.
+    screens_ = std::make_unique<ProgramScreens>([this](const Settings& s) { ApplySettings(s); }, options.network);
+    if (options.show_controls) screens_->ShowControls(settings_->settings);
+  }
   frame_rate_ = std::make_unique<FrameRateReadout>(arena.caption_format, clock_.Now());
   StartTickClock();
 }
@@ -127,6 +133,7 @@ void Program::HandleWindowEvent(const SDL_Event& e) {
 }
 
 void Program::HandleEvent(const SDL_Event& e) {
+  if (screens_ && screens_->HandleEvent(e, settings_->settings)) return;
   keyboard_.HandleEvent(e);
   if (e.type == SDL_QUIT) {
     RequestClose();
@@ -155,6 +162,27 @@ void Program::SaveToggle(const char* what) {
     std::fprintf(stderr, "zorvane: %s is not saved: %s\n", what, error.c_str());
 }
 
+void Program::ApplySettings(const Settings& changed) {
+  Settings& s = settings_->settings;
+  volume_ = static_cast<float>(changed.volume) / 100.0f;
+  muted_ = changed.mute;
+  sound_->SetMasterGain(muted_ ? 0 : volume_);
+  if ((changed.window_mode == WindowMode::Fullscreen) != (s.window_mode == WindowMode::Fullscreen))
+    window_->SetFullscreen(changed.window_mode == WindowMode::Fullscreen);
+  max_fps_ = changed.max_fps;
+  if (changed.vsync != s.vsync) SDL_GL_SetSwapInterval(changed.vsync ? 1 : 0);
+  pilot_markers_ = changed.show_pilot_markers;
+  keyboard_.SetBindings(KeyBindings(changed));
+  const MatchOptions match{changed.match_length, changed.kill_limit, changed.pilots_keep_ships,
+                           changed.clock_starts_with_match};
+  if (!network_game_ && match != game_->match_options) {
+    if (recorder_) recorder_->MatchOptionsSet(game_->match_options, match);
+    game_->SetMatchOptions(match);
+  }
+  s = changed;
+  SaveToggle("the options");
+}
+
 void Program::Draw() {
   // The pilots' markers: drawing only, the game knows nothing of them.
   std::array<ArenaLabel, 2> markers;
@@ -169,6 +197,7 @@ void Program::Draw() {
   const float bottom = add_overlay ? add_overlay(overlay_, view_width_, view_height_) : 0;
   if (muted_)
     AddMuteSign(overlay_, renderer_->Font(), mute_key_, view_width_, view_height_ - static_cast<int>(bottom));
+  if (screens_) screens_->Add(overlay_, renderer_->Font(), view_width_, view_height_, game_->menu->visible);
   if (!overlay_.Empty()) renderer_->DrawOverlay(overlay_, view_width_, view_height_);
 }
 
@@ -283,6 +312,13 @@ bool Program::Turn(bool wait) {
   }
   QueueEvents();
   const double now = clock_.Now();
+  if (screens_ && screens_->Open() && !network_.run) {
+    // The game stands still behind the screen: no tick falls due while it
+    // is up.
+    HandleEventsBefore(INFINITY);
+    tick_origin_ = now - static_cast<double>(tick_slots_) * slot;
+    if (game_->Closed()) return false;
+  }
   const double passed = std::floor((now - tick_origin_) / slot);
   const long due = static_cast<long>(std::min(passed, static_cast<double>(tick_slots_ + kMostTicksPerTurn)));
   // Drawing fell behind (or the process stood still): the game catches up

@@ -17,6 +17,7 @@
 #include "assets/assimp_mesh_loader.h"
 #include "assets/data_folder.h"
 #include "programs/frame_rate.h"
+#include "programs/program_screens.h"
 #include "programs/watched_keys.h"
 #include "render/frame_work_timer.h"
 #include "render/renderer.h"
@@ -50,6 +51,7 @@ struct ProgramOptions {
   float volume = 1;    // master gain, 0 to 1
   bool mute = false;   // no sound until the mute key is pressed
   std::string mute_key = "M";  // its name, for the sign shown while muted
+  bool show_controls = false;  // the controls screen first (the player's first start)
   KeyBindings keys;    // the keyboard's keys for the game's
   MatchOptions match;  // the rules of the match (a network guest gets the host's)
   long input_delay = 2;  // a network game's ticks between a key and its effect
@@ -200,6 +202,9 @@ class Program {
   // The window's title: the caption with the frame rate, the scene scale
   // when below 1, the note.
   std::string Title() const;
+  // Puts the settings as the options screen changed them in force, and
+  // saves them.
+  void ApplySettings(const Settings& changed);
 
   QuitSignals quit_signals_;  // first: before any thread starts
   SdlVideo video_;
@@ -215,6 +220,9 @@ class Program {
   bool muted_ = false;
   std::string mute_key_;
   Overlay overlay_;  // drawn over the picture, rebuilt each drawing
+  bool network_game_ = false;
+  // The controls and options screens (a live game with a settings file).
+  std::unique_ptr<ProgramScreens> screens_;
   SettingsFile* settings_ = nullptr;
   bool live_ = true;  // not a replay
   std::unique_ptr<AlSound> sound_;

@@ -290,6 +290,7 @@ SettingsFile LoadSettings(const std::filesystem::path& path) {
   out.path = path;
   if (struct stat info {}; ::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
     if (const std::string error = SaveSettings(out); !error.empty()) out.problems.push_back(error);
+    out.created = true;
     return out;
   }
   std::vector<std::string> notes;

@@ -67,6 +67,9 @@ struct SettingsFile {
   Settings on_disk;
   // False when the file had problems: it is never overwritten then.
   bool may_save = true;
+  // There was no file: it was written with the defaults (the game's first
+  // start for this player).
+  bool created = false;
 };
 
 // $XDG_CONFIG_HOME/zorvane/settings.toml, or ~/.config/zorvane/settings.toml.

@@ -30,6 +30,8 @@ class SdlKeyboard : public Keyboard {
   // stands for; opens and closes pads as they come and go.
   void HandleEvent(const SDL_Event& e);
   bool IsMuteKey(const SDL_Keysym& pressed) const { return bindings_.IsMuteKey(pressed); }
+  // New bindings from now on (the options screen changed a key).
+  void SetBindings(const KeyBindings& bindings) { bindings_ = bindings; }
   // F11, or Enter with Alt held.
   static bool IsFullscreenKey(const SDL_Keysym& pressed);
   // A key the program keeps for itself: the fullscreen switch or the mute key.

@@ -17,7 +17,9 @@ for entry in "${entries[@]}"; do
   [ -n "$class" ] || { echo "$entry names no StartupWMClass" >&2; exit 1; }
   run=$scratch/$program
   rm -rf "$run"
-  mkdir -p "$run/elsewhere" "$run/config"
+  # Not the player's first start: no controls screen over the arena.
+  mkdir -p "$run/elsewhere" "$run/config/zorvane"
+  touch "$run/config/zorvane/settings.toml"
 
   cat > "$run/play.sh" <<SCRIPT
 set -u

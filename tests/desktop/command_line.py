@@ -6,6 +6,7 @@ with status 1.
 
     command_line.py BIN_FOLDER"""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -40,6 +41,18 @@ class CommandLine(unittest.TestCase):
                 version = run(program, "--version")
                 self.assertEqual(version.returncode, 0, version.stderr)
                 self.assertRegex(version.stdout, r"^\S+ \d+\.\d+\.\d+ \(\w+\)\n$")
+
+    def test_every_option_help_prints_is_in_the_man_page(self):
+        dist = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dist")
+        for program, page in (("zorvane", "zorvane.6"), ("zorvane-duel", "zorvane.6"),
+                              ("zorvane-sim", "zorvane-sim.6")):
+            with open(os.path.join(dist, page)) as f:
+                text = f.read().replace("\\-", "-")
+            options = set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", run(program, "--help").stdout))
+            self.assertIn("--data", options)
+            for option in sorted(options):
+                with self.subTest(program=program, option=option):
+                    self.assertTrue(re.search(re.escape(option) + r"(?![\w-])", text), f"{option} is not in {page}")
 
     def test_refused_command_lines(self):
         cases = [

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "assets/data_file.h"
 #include "assets/data_folder.h"
 #include "programs/launch.h"
+#include "programs/settings_screens.h"
 #include "settings/settings.h"
 #include "settings/settings_checks.h"
 #include "system/clock_and_messages.h"
@@ -266,6 +268,60 @@ TEST_F(SettingsTest, SyntaxErrorsAreSaidInPlainWords) {
     EXPECT_NE(file.problems[0].find(c.says, prefix.size()), std::string::npos) << file.problems[0];
     EXPECT_EQ(file.problems[0].find("Error while parsing"), std::string::npos) << file.problems[0];
   }
+}
+
+// The options screen's keys change the settings it edits, each value
+// within its range; a pilot's key taken by another command is refused and
+// the old key stays; a network game's match options stay the host's.
+TEST(OptionsScreenTest, KeysChangeTheSettingsWithinTheirRanges) {
+  using K = ScreenKey;
+  const struct {
+    const char* what;
+    std::vector<K> keys;
+    std::function<bool(const Settings&)> holds;
+    bool match_locked = false;
+  } cases[] = {
+      {"volume down to 50", {K::Left, K::Left, K::Left, K::Left, K::Left}, [](const Settings& s) { return s.volume == 50; }},
+      {"volume stops at 100", {K::Right, K::Right}, [](const Settings& s) { return s.volume == 100; }},
+      {"mute by Enter", {K::Down, K::Choose}, [](const Settings& s) { return s.mute; }},
+      {"window mode", {K::Down, K::Down, K::Right}, [](const Settings& s) { return s.window_mode == WindowMode::Windowed; }},
+      {"frame cap steps", {K::Down, K::Down, K::Down, K::Right, K::Right}, [](const Settings& s) { return s.max_fps == 144; }},
+      {"up from the top wraps to the last row", {K::Up, K::Choose},
+       [](const Settings& s) { return s.clock_starts_with_match; }},
+      {"match length steps and stops", {K::Up, K::Up, K::Up, K::Up, K::Left, K::Left, K::Left},
+       [](const Settings& s) { return s.match_length == 60; }},
+      {"kill limit", {K::Up, K::Up, K::Up, K::Right, K::Right}, [](const Settings& s) { return s.kill_limit == 2; }},
+      {"match options locked", {K::Up, K::Choose, K::Up, K::Right},
+       [](const Settings& s) { return !s.clock_starts_with_match && !s.pilots_keep_ships; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OptionsScreen screen(Settings{}, c.match_locked);
+    for (const K key : c.keys) EXPECT_TRUE(screen.Press(key));
+    EXPECT_TRUE(c.holds(screen.Edited()));
+    EXPECT_FALSE(screen.Press(K::Leave));
+  }
+
+  OptionsScreen screen(Settings{}, false);
+  for (int i = 0; i < 10; ++i) screen.Press(K::Down);  // pilot 1's fire
+  screen.Press(K::Choose);
+  EXPECT_TRUE(screen.WaitingForKey());
+  screen.KeyPressed("Right");  // pilot 2 turns right with it
+  EXPECT_EQ(screen.Edited().keys[0].fire, "U");
+  EXPECT_NE(screen.Screen().note.find("Right is bound to another command already; U stays"), std::string::npos);
+  screen.Press(K::Choose);
+  screen.KeyPressed("F4");  // the options screen's own key
+  EXPECT_EQ(screen.Edited().keys[0].fire, "U");
+  EXPECT_NE(screen.Screen().note.find("F4 is kept for its own use; U stays"), std::string::npos);
+  screen.Press(K::Choose);
+  screen.KeyPressed("K");
+  EXPECT_EQ(screen.Edited().keys[0].fire, "K");
+  EXPECT_EQ(screen.Screen().rows[10].value, "K");
+  // Escape while waiting keeps the key and stays on the screen.
+  screen.Press(K::Choose);
+  EXPECT_TRUE(screen.Press(K::Leave));
+  EXPECT_FALSE(screen.WaitingForKey());
+  EXPECT_EQ(screen.Edited().keys[0].fire, "K");
 }
 
 TEST_F(SettingsTest, EveryRangeTakesItsBoundsAndRefusesWhatLiesBeyond) {

@@ -77,6 +77,16 @@ const std::vector<SavePoint> kSavePoints = {
      [](const Game& g) { return g.menu->visible && !g.FramesRunning(); }},
     {"the winner shown at the end of a match", "menu hide\nrun 100.5 60 U\n",
      [](const Game& g) { return g.hud.winner->visible && g.Timer(TimerId::WinnerShown).Enabled(); }},
+    // The options go with the game (a network guest plays the host's): the
+    // games restored, all of default options, end this match by the HUD's
+    // clock a few seconds on, as the saved one does.
+    {"a match under every option",
+     "set match length 60\nset match kill_limit 50\nset match pilots_keep_ships 1\n"
+     "set match clock_starts_with_match 1\nmenu hide\nrun 55 60 W U\n",
+     [](const Game& g) {
+       return g.match_options == MatchOptions{60, 50, true, true} && !g.Timer(TimerId::MatchEnd).Enabled() &&
+              g.match_clock > 0 && g.match_clock < 10;
+     }},
 };
 
 void PrintTo(const SavePoint& point, std::ostream* out) {

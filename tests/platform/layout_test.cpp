@@ -11,6 +11,10 @@
 #include "programs/frame_rate.h"
 #include "render/hud_layout.h"
 #include "render/message_box.h"
+#include "render/mute_sign.h"
+#include "render/panel_screen.h"
+#include "render/replay_timeline.h"
+#include "programs/settings_screens.h"
 
 namespace zv {
 namespace {
@@ -154,6 +158,58 @@ TEST(MessageBoxLayoutTest, TheBoxFitsTheWindowAndKeepsTheText) {
   ASSERT_EQ(box.lines.size(), 1u);
   EXPECT_NEAR(box.panel.x + box.panel.w / 2, 640, 1);
   EXPECT_NEAR(box.panel.y + box.panel.h / 2, 360, 1);
+}
+
+// Every screen drawn over the game keeps its texts inside the window, from
+// the smallest window up; the options screen keeps its chosen row in view.
+TEST(OverlayLayoutTest, ScreensFitEveryWindow) {
+  const FontAtlas font(Font16(), kFontFile);
+  Settings settings;
+  settings.keys[0].fire = "Right Ctrl";
+  OptionsScreen options(settings, false);
+  for (int i = 0; i < 16; ++i) options.Press(ScreenKey::Down);  // the match length
+  const PanelScreen controls = ControlsScreen(settings);
+  const PanelScreen chosen = options.Screen();
+  const TimelineState timeline{83, 3725, "paused"};
+  for (const auto& [width, height] : {std::pair{320, 240}, {640, 360}, {1280, 720}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const PixelRect window{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    for (const PanelScreen* screen : {&controls, &chosen}) {
+      SCOPED_TRACE(screen->title);
+      Overlay overlay;
+      AddPanelScreen(overlay, font, *screen, width, height);
+      const PanelLayout layout = LayoutPanel(font, *screen, width, height);
+      EXPECT_TRUE(Within(layout.panel, window));
+      std::string texts;
+      for (const OverlayText& t : overlay.texts) {
+        const PixelRect r{t.x, t.y, static_cast<float>(font.TextWidth(t.text)) * t.scale,
+                          static_cast<float>(font.CharHeight()) * t.scale};
+        EXPECT_TRUE(Within(r, layout.panel)) << t.text;
+        texts += t.text + "|";
+      }
+      if (screen == &chosen) {
+        EXPECT_NE(texts.find("match length|100 s|"), std::string::npos) << texts;
+      }
+    }
+    EXPECT_NE(Letters(ControlsScreen(settings).rows[5].value).find("RightCtrl"), std::string::npos);
+    Overlay bottom;
+    const float band = AddReplayTimeline(bottom, font, timeline, width, height);
+    AddMuteSign(bottom, font, "M", width, height - static_cast<int>(band));
+    std::string texts;
+    for (const OverlayText& t : bottom.texts) {
+      const PixelRect r{t.x, t.y, static_cast<float>(font.TextWidth(t.text)) * t.scale,
+                        static_cast<float>(font.CharHeight()) * t.scale};
+      EXPECT_TRUE(Within(r, window)) << t.text;
+      texts += t.text + "|";
+    }
+    EXPECT_EQ(texts, "1:23 / 62:05|paused|Sound off (M)|");
+    // The bar lies between the time and the status, filled 83 / 3725 of its length.
+    ASSERT_EQ(bottom.rects.size(), 3u);
+    const PixelRect filled = bottom.rects[1].rect, track = bottom.rects[2].rect;
+    EXPECT_TRUE(Within(filled, window) && Within(track, window));
+    EXPECT_NEAR(filled.w / (filled.w + track.w), 83.0 / 3725, 0.01);
+    EXPECT_GT(filled.w + track.w, width / 4.0f);
+  }
 }
 
 TEST(CameraViewTest, FrustumFollowsFocalLengthAndViewport) {

@@ -18,6 +18,9 @@ hold() {  # hold KEY SECONDS
 }
 
 main() {
+  # Not the player's first start: no controls screen over the menu.
+  mkdir -p "${XDG_CONFIG_HOME:-$HOME/.config}/zorvane"
+  touch "${XDG_CONFIG_HOME:-$HOME/.config}/zorvane/settings.toml"
   "./$program" &
   local pid=$!
   xdotool search --sync --onlyvisible --classname "$program" >/dev/null

@@ -26,14 +26,17 @@ PROGRAM = ""
 class Game:
     """The program running windowed at 320 x 240 with the given settings."""
 
-    def __init__(self, settings, path=None, options=()):
+    def __init__(self, settings, path=None, options=(), folder=None):
         self.path = path  # $PATH for the program; None: the test's own
         self.options = list(options)  # more of its command line
-        self.folder = tempfile.mkdtemp()
+        # A folder of the caller's outlives the run (for the next start).
+        self.keep = folder is not None
+        self.folder = folder or tempfile.mkdtemp()
         self.config = os.path.join(self.folder, "settings.toml")
         self.dump = os.path.join(self.folder, "state.json")
-        with open(self.config, "w") as f:
-            f.write('[window]\nmode = "windowed"\nwidth = 320\nheight = 240\n' + settings)
+        if settings is not None:  # None: the program writes the file, as at a first start
+            with open(self.config, "w") as f:
+                f.write('[window]\nmode = "windowed"\nwidth = 320\nheight = 240\n' + settings)
 
     def __enter__(self):
         # The recordings go to the game's own folder too.
@@ -52,7 +55,8 @@ class Game:
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
-        shutil.rmtree(self.folder)
+        if not self.keep:
+            shutil.rmtree(self.folder)
 
     def tap(self, key, seconds=0.02):
         subprocess.run(["xdotool", "keydown", key, "sleep", str(seconds), "keyup", key], check=True)
@@ -404,6 +408,66 @@ class Timeline(unittest.TestCase):
         self.assertTrue(0.15 < paused < 0.85, paused)
         self.assertEqual(paused, still)
         self.assertGreater(end, 0.98)
+
+
+def panel_pixels(picture):
+    """How many pixels (of every fourth row and column) show the screens'
+    panel."""
+    width, height, rgb = picture
+    return sum(1 for y in range(0, height, 4) for x in range(0, width, 4)
+               if all(abs(c - e) <= 4 for c, e in zip(rgb(x, y), (23, 26, 36))))
+
+
+class Screens(unittest.TestCase):
+    def test_controls_at_the_first_start_and_options_by_keys(self):
+        window = ["--windowed", "--size", "640x360"]
+        folder = tempfile.mkdtemp()
+        try:
+            with Game(None, folder=folder, options=window) as game:
+                time.sleep(1)
+                first = panel_pixels(game.picture())
+                game.tap("Return", 0.08)  # dismisses the controls
+                time.sleep(0.5)
+                dismissed = panel_pixels(game.picture())
+                game.end()
+            with open(game.config, "a") as f:
+                f.write("# my own note\n")
+            with Game(None, folder=folder, options=window) as game:
+                second = panel_pixels(game.picture())
+                game.tap("F4", 0.08)
+                time.sleep(0.5)
+                options = panel_pixels(game.picture())
+                for _ in range(5):
+                    game.tap("Left", 0.05)  # the volume, 10 a press
+                    time.sleep(0.1)
+                for _ in range(10):
+                    game.tap("Down", 0.05)  # to pilot 1's fire key
+                    time.sleep(0.1)
+                game.tap("Return", 0.05)
+                time.sleep(0.2)
+                game.tap("k", 0.05)
+                time.sleep(0.2)
+                game.tap("Escape", 0.05)  # back to the game
+                time.sleep(0.5)
+                closed = panel_pixels(game.picture())
+                game.end()
+            with Game(None, folder=folder, options=window) as game:
+                third = panel_pixels(game.picture())
+                game.end()
+                settings = game.settings()
+        finally:
+            shutil.rmtree(folder)
+        print(f"panel pixels: first start {first}, dismissed {dismissed}, second start {second}, "
+              f"options {options}, closed {closed}, third start {third}")
+        self.assertGreater(first, 500)
+        self.assertLess(dismissed, 50)
+        self.assertLess(second, 50)
+        self.assertGreater(options, 500)
+        self.assertLess(closed, 50)
+        self.assertLess(third, 50)
+        self.assertIn("volume = 50\n", settings)
+        self.assertRegex(settings, r'\[keys\.pilot1\][^\[]*fire = "K"')
+        self.assertIn("# my own note\n", settings)
 
 
 if __name__ == "__main__":

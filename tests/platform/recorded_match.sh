@@ -16,8 +16,10 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
 fi
 rm -rf "$scratch"
-mkdir -p "$scratch/data" "$scratch/config"
+mkdir -p "$scratch/data" "$scratch/config/zorvane"
 export XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config
+# Not the player's first start: no controls screen over the menu.
+touch "$scratch/config/zorvane/settings.toml"
 
 hold() {  # hold KEY SECONDS
   xdotool keydown "$1"

@@ -2,13 +2,17 @@
 // the game's own renderer at 1280 x 720 (run under a virtual display from
 // the folder that holds 3dModels): the start screen, a fight, that fight
 // from higher up with the pilots' markers, the menu over it and seen from
-// far above, the winner text and a contact sheet of
+// far above, the controls and options screens and a replay's timeline over
+// the fight, the winner text and a contact sheet of
 // the five ships and the two asteroid meshes.
 #include <cstdio>
 #include <string>
 
 #include "render/frame_capture.h"
 #include "programs/program.h"
+#include "programs/settings_screens.h"
+#include "render/panel_screen.h"
+#include "render/replay_timeline.h"
 
 namespace {
 
@@ -96,6 +100,25 @@ int main(int argc, char** argv) {
   Save(program, out + "/menu-zoomed-out.png");
   camera.SetPosition(close_by.x, close_by.y, close_by.z);
   game.SetMenuVisible(false);
+
+  // The program's screens over the fight: the controls, the options with
+  // the match length chosen, and a replay's timeline, paused.
+  const zv::Settings settings;
+  zv::OptionsScreen options_screen(settings, false);
+  for (int row = 0; row < 16; ++row) options_screen.Press(zv::ScreenKey::Down);
+  for (const auto& [screen, name] : {std::pair{zv::ControlsScreen(settings), "/controls.png"},
+                                     std::pair{options_screen.Screen(), "/options.png"}}) {
+    program.add_overlay = [&program, &screen](zv::Overlay& o, int w, int h) {
+      zv::AddPanelScreen(o, program.GetRenderer().Font(), screen, w, h);
+      return 0.0f;
+    };
+    Save(program, out + name);
+  }
+  program.add_overlay = [&program](zv::Overlay& o, int w, int h) {
+    return zv::AddReplayTimeline(o, program.GetRenderer().Font(), {83, 212, "paused"}, w, h);
+  };
+  Save(program, out + "/replay-timeline.png");
+  program.add_overlay = nullptr;
 
   game.SetKills(3, 1);
   game.FireTimer(zv::TimerId::MatchEnd);
