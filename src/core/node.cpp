@@ -1,7 +1,8 @@
 #include "core/node.h"
 
-#include <cmath>
 #include <numbers>
+
+#include "core/trigonometry.h"
 
 namespace zv {
 namespace {
@@ -17,9 +18,9 @@ Vector4 Rotate(const Vector4& v, const Vector4& k, float c, float s) {
 // Cosine and sine of an angle in degrees, turned the scene layer's way (a
 // positive angle is clockwise seen from the tip of the axis).
 void TurnAngle(float degrees, float& c, float& s) {
-  const double radians = static_cast<double>(degrees) * (std::numbers::pi / 180.0);
-  c = static_cast<float>(std::cos(radians));
-  s = static_cast<float>(-std::sin(radians));
+  const CosineSine turn = CosineAndSine(static_cast<double>(degrees) * (std::numbers::pi / 180.0));
+  c = static_cast<float>(turn.cosine);
+  s = static_cast<float>(-turn.sine);
 }
 
 // Direction x up, or, when the two are (nearly) parallel, the z or x axis

@@ -50,7 +50,9 @@ bool ReadScript(const std::vector<sim::Command>& script, std::vector<KeyStep>& s
     } else {
       sim::SimKeyboard keyboard;
       keyboard.Hold(c.keys);
-      steps.push_back({std::lround(c.numbers[0] * 60), keyboard.Held()});
+      // The nearest whole tick, a half up (seconds are never negative).
+      const double ticks = c.numbers[0] * 60, whole = std::floor(ticks);
+      steps.push_back({static_cast<int64_t>(ticks - whole >= 0.5 ? whole + 1 : whole), keyboard.Held()});
     }
   }
   return true;

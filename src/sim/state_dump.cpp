@@ -107,7 +107,7 @@ void WriteGauge(JsonWriter& j, const char* name, const HudSprite& g, bool tiles)
     // converted out of range.
     constexpr float kExactIntegers = 9007199254740992.0f;  // 2^53
     j.Key("xtiles");
-    if (std::fabs(g.x_tiles) < kExactIntegers)
+    if (std::abs(g.x_tiles) < kExactIntegers)
       j.Int(static_cast<int64_t>(g.x_tiles));
     else
       j.Single(g.x_tiles);
