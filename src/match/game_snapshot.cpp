@@ -134,7 +134,7 @@ void Game::RestoreState(std::span<const std::byte> snapshot) {
   // a timer never come due or fire for ever (a snapshot from the network).
   const auto time = [&wall] {
     const double t = wall.Get<double>();
-    if (!std::isfinite(t) || std::fabs(t) > kFarthestTime) throw SnapshotError("the snapshot's wall times are damaged");
+    if (!std::isfinite(t) || std::abs(t) > kFarthestTime) throw SnapshotError("the snapshot's wall times are damaged");
     return t;
   };
   const double shift = services.clock->Now() - time();

@@ -40,7 +40,7 @@ bool GetInputs(SnapshotReader& in, std::vector<InputBits>& inputs) {
 // most). Anything else would have the game walk billions of ticks or never
 // reach the next.
 bool PossibleClock(const Checkpoint& point) {
-  const auto within = [](double t) { return std::isfinite(t) && std::fabs(t) <= sim::kMostSeconds; };
+  const auto within = [](double t) { return std::isfinite(t) && std::abs(t) <= sim::kMostSeconds; };
   if (!within(point.wall)) return false;
   if (!point.ticks.ticking) return true;
   if (!within(point.ticks.origin) || point.ticks.tick < 0 || point.ticks.tick > kMostTick) return false;
