@@ -23,6 +23,21 @@ void ShiftRight(uint64_t& high, uint64_t& low, int n, bool& sticky) {
   }
 }
 
+
+// A significand moved `gap` binary places down, as a 128-bit pair (high,
+// low) with every bit shifted out kept in `sticky`: the smaller operand of a
+// sum lined up with the larger.
+struct Aligned {
+  uint64_t high, low;
+  bool sticky;
+};
+
+Aligned AlignBelow(uint64_t significand, int64_t gap) {
+  Aligned a{significand, 0, false};
+  if (gap >= 128) return {0, 0, true};
+  if (gap > 0) ShiftRight(a.high, a.low, static_cast<int>(gap), a.sticky);
+  return a;
+}
 }  // namespace
 
 Extended Extended::FromDouble(double value) {
@@ -75,15 +90,7 @@ Extended Extended::AddMagnitudes(const Extended& a, const Extended& b, bool nega
   const Extended& larger = a.MagnitudeBelow(b) ? b : a;
   const Extended& smaller = a.MagnitudeBelow(b) ? a : b;
   if (smaller.significand_ == 0) return {negative, larger.exponent_, larger.significand_};
-  uint64_t high = smaller.significand_, low = 0;
-  bool sticky = false;
-  const int64_t gap = static_cast<int64_t>(larger.exponent_) - smaller.exponent_;
-  if (gap >= 128) {
-    sticky = true;
-    high = 0;
-  } else if (gap > 0) {
-    ShiftRight(high, low, static_cast<int>(gap), sticky);
-  }
+  auto [high, low, sticky] = AlignBelow(smaller.significand_, static_cast<int64_t>(larger.exponent_) - smaller.exponent_);
   uint64_t sum = larger.significand_ + high;
   const bool carry = sum < high;
   if (carry) {
@@ -98,15 +105,7 @@ Extended Extended::AddMagnitudes(const Extended& a, const Extended& b, bool nega
 
 Extended Extended::SubtractMagnitudes(const Extended& larger, const Extended& smaller, bool negative) {
   if (smaller.significand_ == 0) return {negative, larger.exponent_, larger.significand_};
-  uint64_t high = smaller.significand_, low = 0;
-  bool sticky = false;
-  const int64_t gap = static_cast<int64_t>(larger.exponent_) - smaller.exponent_;
-  if (gap >= 128) {
-    sticky = true;
-    high = 0;
-  } else if (gap > 0) {
-    ShiftRight(high, low, static_cast<int>(gap), sticky);
-  }
+  auto [high, low, sticky] = AlignBelow(smaller.significand_, static_cast<int64_t>(larger.exponent_) - smaller.exponent_);
   // larger * 2^64 - (high, low) - (a fraction below the low word when sticky):
   // take one more unit off and keep the sticky bit for the fraction left.
   uint64_t result_low = 0 - low;
