@@ -39,14 +39,6 @@ Vector4 SideOf(const Vector4& direction, const Vector4& up) {
 Node::Node(NodeKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
 Node::~Node() = default;
 
-void Node::AgeSounds(double delta_time) {
-  if (emitters.empty()) return;
-  std::erase_if(emitters, [delta_time](SoundEmitter& e) {
-    e.remaining -= delta_time;
-    return e.remaining <= 0;
-  });
-}
-
 Node* Node::Adopt(std::unique_ptr<Node> child) {
   child->parent_ = this;
   child->TransformChanged();
@@ -113,8 +105,7 @@ void Node::SetTransform(const Vector4& position, const Vector4& direction, const
 }
 
 void Node::SetDirection(const Vector4& d) {
-  direction_ = Normalized3(d);
-  if (direction_.x == 0 && direction_.y == 0 && direction_.z == 0) direction_ = {0, 0, 1, 0};
+  direction_ = UnitDirection(d);
   up_ = Normalized3(Cross3(SideOf(direction_, up_), direction_));
   TransformChanged();
 }

@@ -1,4 +1,4 @@
-// The scene layer: a tree of nodes with transforms and sound emitters.
+// The scene layer: a tree of nodes with transforms.
 // Parents own their children. Node kinds add the properties the renderer
 // needs (planes, sprites, meshes, proxies, lights, cameras and
 // the HUD objects placed in window pixels).
@@ -12,18 +12,6 @@
 #include "core/vector.h"
 
 namespace zv {
-
-struct Sample;
-class Node;
-
-// A one-shot sound attached to a node; released once its sample has played
-// for its whole length of frame time.
-struct SoundEmitter {
-  const Sample* sample = nullptr;
-  float min_distance = 0;
-  float max_distance = 0;
-  double remaining = 0;
-};
 
 enum class NodeKind {
   Dummy, Plane, Sprite, FreeForm, FreeFormProxy, Light, Camera, HudSprite, HudText, GameMenu
@@ -97,12 +85,7 @@ class Node {
   float DistanceTo(const Node& other) const { return Distance3(AbsolutePosition(), other.AbsolutePosition()); }
   float DistanceTo(const Vector4& point) const { return Distance3(AbsolutePosition(), point); }
 
-  // Counts the frame's time off every sound emitter and releases those
-  // whose sample has played for its whole length.
-  void AgeSounds(double delta_time);
-
   bool visible = true;
-  std::vector<SoundEmitter> emitters;
 
  private:
   NodeKind kind_;

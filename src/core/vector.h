@@ -45,6 +45,14 @@ inline Vector4 Normalized3(const Vector4& v) {
   return {v.x * inv, v.y * inv, v.z * inv, 0.0f};
 }
 
+// The unit vector along d, as a node's direction holds it: a zero vector
+// becomes (0, 0, 1).
+inline Vector4 UnitDirection(const Vector4& d) {
+  const Vector4 u = Normalized3(d);
+  if (u.x == 0 && u.y == 0 && u.z == 0) return {0, 0, 1, 0};
+  return u;
+}
+
 inline bool IsFinite(const Vector4& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }

@@ -2,13 +2,14 @@
 // (skipped for a frame of no time), lets the sound output follow the scene,
 // then calls FrameHandler:
 //   1. pilot 2's gauges, the match clock, pilot 1's gauges;
-//   2. the projectile sprites: finished sounds let go, fades run;
+//   2. the projectiles: finished sounds let go, fades run;
 //   3. the asteroids from the last to the first, each with its spin and all
 //      contact passes;
 //   4. the ships from the highest slot down to ship 1, each with its own
 //      update (bot, keys, flight, asteroid contact);
 //   5. the frame handler: F5 and Escape, the contact sound's cooldown, the
-//      light, both projectile pools moved, and the camera.
+//      light, both projectile pools moved, and the camera;
+//   6. the scene objects written from the battle's records.
 #include <exception>
 #include <string>
 
@@ -30,8 +31,9 @@ void Game::UpdateObjects(double delta_time) {
   ShowGauges(0);
 
   Trace("sprites", 0);
-  battle.shots.AgeSprites(delta_time);
-  battle.sparks.AgeSprites(delta_time);
+  battle.AgeSounds(false, delta_time);
+  battle.shots.FadeSprites(delta_time);
+  battle.sparks.FadeSprites(delta_time);
 
   auto& rocks = battle.asteroids.rocks;
   for (int i = static_cast<int>(rocks.size()) - 1; i >= 0; --i) {
@@ -39,11 +41,12 @@ void Game::UpdateObjects(double delta_time) {
     battle.asteroids.Update(battle, rocks[static_cast<size_t>(i)], delta_time);
   }
 
+  // A ship's update starts sounds at that ship only, so the ships' sounds
+  // all age before the first update as each did before its own.
+  battle.AgeSounds(true, delta_time);
   for (int n = Battle::kSlots; n >= 1; --n) {
     Ship& ship = battle.ship(n);
-    if (!ship.model) continue;
-    ship.model->AgeSounds(delta_time);
-    if (!ship.updates_each_frame) continue;
+    if (!ship.model || !ship.updates_each_frame) continue;
     Trace("ship", n);
     ship.Update(battle, delta_time);
   }
@@ -82,6 +85,7 @@ void Game::FrameHandler(double delta_time) {
     services.messages->ShowHandlerError(std::string("error in procedure GLCadencer1Progress+") + stage,
                                         e.what());
   }
+  battle.Present();
 }
 
 }  // namespace zv

@@ -20,7 +20,7 @@ namespace {
 // machine of the other order is refused as not a snapshot.
 constexpr uint32_t kMagic = 0x4e53565a;
 // Raised whenever the layout of the sections changes.
-constexpr uint32_t kFormat = 2;
+constexpr uint32_t kFormat = 3;
 // Further than any clock of the game goes, in seconds (or timer ticks).
 constexpr double kFarthestTime = 1e12;
 
@@ -86,7 +86,6 @@ uint64_t Game::SaveState(std::vector<std::byte>& buffer) const {
   }
 
   const size_t state_at = out.Size();
-  const SoundLibrary& sounds = *battle.scene.sounds;
   out.Put(match_options.length);
   out.Put(match_options.kill_limit);
   out.Put(static_cast<uint8_t>(match_options.pilots_keep_ships));
@@ -99,14 +98,14 @@ uint64_t Game::SaveState(std::vector<std::byte>& buffer) const {
   out.Put(urls_opened);
   out.Put(static_cast<uint8_t>(closed_));
   out.Put(static_cast<uint8_t>(carry_out_was_held_));
-  SaveMenu(out, *menu, sounds);
+  SaveMenu(out, *menu);
   for (const PilotGauges& g : hud.pilots) {
-    for (const HudSprite* gauge : {g.life, g.shield, g.ammo, g.fuel}) SaveHudSprite(out, *gauge, sounds);
-    SaveHudText(out, *g.kills, sounds);
+    for (const HudSprite* gauge : {g.life, g.shield, g.ammo, g.fuel}) SaveHudSprite(out, *gauge);
+    SaveHudText(out, *g.kills);
   }
-  SaveHudText(out, *hud.clock, sounds);
-  SaveHudText(out, *hud.winner, sounds);
-  SaveNode(out, *light_spinner, sounds);
+  SaveHudText(out, *hud.clock);
+  SaveHudText(out, *hud.winner);
+  SaveNode(out, *light_spinner);
   battle.Save(out);
 
   const uint64_t wall_hash = HashBytes(out.Written(wall_at).first(state_at - wall_at));
@@ -161,7 +160,6 @@ void Game::RestoreState(std::span<const std::byte> snapshot) {
   if (services.sound) services.sound->StopAll();
   match_options = options;
   Timer(TimerId::MatchEnd).SetInterval(options.length);
-  const SoundLibrary& sounds = *battle.scene.sounds;
   driver.enabled = in.GetBool();
   driver.new_time = in.Get<double>();
   driver.frames = in.Get<int64_t>();
@@ -174,16 +172,17 @@ void Game::RestoreState(std::span<const std::byte> snapshot) {
   urls_opened = in.Get<int64_t>();
   closed_ = in.GetBool();
   carry_out_was_held_ = in.GetBool();
-  RestoreMenu(in, *menu, sounds);
+  RestoreMenu(in, *menu);
   for (PilotGauges& g : hud.pilots) {
-    for (HudSprite* gauge : {g.life, g.shield, g.ammo, g.fuel}) RestoreHudSprite(in, *gauge, sounds);
-    RestoreHudText(in, *g.kills, sounds);
+    for (HudSprite* gauge : {g.life, g.shield, g.ammo, g.fuel}) RestoreHudSprite(in, *gauge);
+    RestoreHudText(in, *g.kills);
   }
-  RestoreHudText(in, *hud.clock, sounds);
-  RestoreHudText(in, *hud.winner, sounds);
-  RestoreNode(in, *light_spinner, sounds);
+  RestoreHudText(in, *hud.clock);
+  RestoreHudText(in, *hud.winner);
+  RestoreNode(in, *light_spinner);
   battle.Restore(in);
   if (in.Left() != 0) throw SnapshotError("the snapshot's state section is damaged");
+  battle.Present();
 }
 
 }  // namespace zv

@@ -33,7 +33,7 @@ struct AsteroidField {
 
   // Snapshots (battle_snapshot.cpp): every asteroid's place, turn, size,
   // spin and mesh. A restore makes or takes away asteroids to match.
-  void Save(SnapshotWriter& out, const Battle& battle) const;
+  void Save(SnapshotWriter& out) const;
   void Restore(SnapshotReader& in, Battle& battle);
 
   FreeFormNode* far_mesh = nullptr;   // drawn more than 15 units from the camera

@@ -1,13 +1,14 @@
 // The state the game's rules act on: the ship slots, both projectile pools,
-// the asteroid field, the random generator, the kill counters and the scene
-// objects the rules place things under. Each game owns one; ships, shots and
-// asteroids get it passed in.
+// the asteroid field, the sounds playing, the random generator, the kill
+// counters and the scene objects the rules place things under. Each game
+// owns one; ships, shots and asteroids get it passed in.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rules/asteroid_field.h"
 #include "rules/contacts.h"
@@ -36,6 +37,19 @@ struct BattleScene {
   const SoundLibrary* sounds = nullptr;
 };
 
+// A sound playing at a ship or at a projectile of the ships' shots. It stays
+// on the battle's list until its sample has played for its whole length of
+// frame time. Plain data with no padding: the list is saved as one block.
+struct PlayingSound {
+  double remaining = 0;
+  float min_distance = 0, max_distance = 0;
+  int32_t sample = 0;  // place in the sound library
+  int32_t source = 0;  // a ship's slot, or kShotSounds + a slot of the shots
+};
+static_assert(sizeof(PlayingSound) == sizeof(double) + 2 * sizeof(float) + 2 * sizeof(int32_t),
+              "a playing sound holds no padding");
+constexpr int32_t kShotSounds = 1000;
+
 struct Battle {
   static constexpr int kSlots = kShipSlots;
 
@@ -47,10 +61,27 @@ struct Battle {
   Ship& ship(int n) { return ships[static_cast<size_t>(n)]; }
   const Ship& ship(int n) const { return ships[static_cast<size_t>(n)]; }
 
-  // Plays a sample of the sound library once at a node: heard fully up to
-  // min_distance, fading out to max_distance. The emitter stays on the node
+  // Plays a sample of the sound library once at a ship's slot or at a slot
+  // of the ships' shots (`kShotSounds` + slot): heard fully up to
+  // min_distance, fading out to max_distance. The sound stays on the list
   // until the sample has played.
-  void StartSound(Node& at, std::string_view sample, float min_distance, float max_distance = 10000);
+  void StartSound(int32_t source, std::string_view sample, float min_distance, float max_distance = 10000);
+  // A point in the sprite layer's axes (a projectile's) in world axes.
+  Vector4 SpritePoint(const Vector4& p) const {
+    Vector4 world = scene.sprite_layer->AbsoluteMatrix().Apply(p);
+    world.w = 1;
+    return world;
+  }
+  int32_t SlotOf(const Ship& s) const { return static_cast<int32_t>(&s - ships.data()); }
+  // Counts the frame's time off the sounds of the ships (or of the shots)
+  // and lets go of those whose sample has played for its whole length.
+  void AgeSounds(bool of_ships, double delta_time);
+  // The sounds playing at a source.
+  int64_t SoundsAt(int32_t source) const;
+
+  // Writes the scene objects drawing needs from the battle's records (after
+  // every tick and every restore).
+  void Present();
 
   // Snapshots (battle_snapshot.cpp): everything above but the services, the
   // scene's fixed objects and the contact geometry (worked out afresh).
@@ -62,7 +93,6 @@ struct Battle {
   const BattleScene scene;
   Random random;
   std::array<Ship, kSlots + 1> ships;  // index 0 unused
-  ShotScene shot_scene;
   ShotPool shots{"shot"};    // the ships' shots
   ShotPool sparks{"spark"};  // every other glowing particle
   AsteroidField asteroids;
@@ -73,6 +103,7 @@ struct Battle {
   Countdown contact_sound_gate;
   std::string collision_caption;  // the hidden diagnostic panel
   int64_t frame = 0;                 // frames run so far
+  std::vector<PlayingSound> sounds;  // in the order they started
 };
 
 }  // namespace zv

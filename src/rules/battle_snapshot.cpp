@@ -1,9 +1,11 @@
-// The rules' share of a snapshot: the battle's own values, the ships, both
-// projectile pools and the asteroid field, each with its scene objects.
-// Restoring reuses the objects a slot already has, so a game restored at a
-// later point of its own run allocates nothing unless the snapshot holds
-// objects made since.
+// The rules' share of a snapshot: the battle's own values, the ships with
+// their models, both projectile pools and the playing sounds as blocks of
+// plain records, and the asteroid field. Restoring reuses the objects a slot
+// already has, so a game restored at a later point of its own run allocates
+// nothing unless the snapshot holds objects made since.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "core/node_snapshot.h"
@@ -34,73 +36,30 @@ void Destroy(N*& node) {
   node = nullptr;
 }
 
-// A glow proxy's master: none, the spark glow or the shot glow.
-enum class GlowMaster : uint8_t { None, Spark, Shot };
-
-void SaveShot(SnapshotWriter& out, const Shot& shot, const ShotScene& scene, const SoundLibrary& sounds) {
-  out.Put(static_cast<uint8_t>(shot.sprite != nullptr));
-  if (!shot.sprite) return;
-  SaveCountdown(out, shot.marker_gate);
-  SaveSprite(out, *shot.sprite, sounds, *scene.materials);
-  SaveNode(out, *shot.follower, sounds);
-  SaveNode(out, *shot.glow, sounds);
-  out.Put(shot.glow->master == scene.spark_glow  ? GlowMaster::Spark
-          : shot.glow->master == scene.shot_glow ? GlowMaster::Shot
-                                                 : GlowMaster::None);
-  SaveNode(out, *shot.marker, sounds);
-  out.Put(shot.damage);
-  out.Put(shot.speed);
-  out.Put(shot.life);
-  out.Put(shot.kind);
-  out.PutString(shot.owner);
-  out.Put(static_cast<uint8_t>(shot.fading));
-  out.Put(shot.fade_left);
+// A block of plain records, copied as it stands.
+template <class T, size_t N>
+void SaveBlock(SnapshotWriter& out, const std::array<T, N>& block) {
+  std::memcpy(out.Claim(sizeof block), block.data(), sizeof block);
 }
 
-void RestoreShot(SnapshotReader& in, Shot& shot, ShotScene& scene, const SoundLibrary& sounds,
-                 const std::string& sprite_name) {
-  if (!in.GetBool()) {
-    Destroy(shot.sprite);  // the glow goes with it
-    shot.glow = nullptr;
-    Destroy(shot.follower);
-    Destroy(shot.marker);
-    shot = Shot{};
-    return;
-  }
-  shot.MakeObjects(scene, sprite_name);
-  RestoreCountdown(in, shot.marker_gate);
-  RestoreSprite(in, *shot.sprite, sounds, *scene.materials);
-  RestoreNode(in, *shot.follower, sounds);
-  RestoreNode(in, *shot.glow, sounds);
-  switch (in.GetEnum(GlowMaster::Shot)) {
-    case GlowMaster::None:
-      shot.glow->master = nullptr;
-      break;
-    case GlowMaster::Spark:
-      shot.glow->master = scene.spark_glow;
-      break;
-    case GlowMaster::Shot:
-      shot.glow->master = scene.shot_glow;
-      break;
-  }
-  RestoreNode(in, *shot.marker, sounds);
-  shot.damage = in.Get<double>();
-  shot.speed = in.Get<double>();
-  shot.life = in.Get<float>();
-  shot.kind = in.Get<int32_t>();
-  shot.owner.assign(in.GetString());
-  shot.fading = in.GetBool();
-  shot.fade_left = in.Get<float>();
+// A block into `block`, only once every record passed `valid`.
+template <class T, size_t N, class Check>
+void RestoreBlock(SnapshotReader& in, std::array<T, N>& block, Check valid) {
+  std::array<T, N> read;
+  std::memcpy(read.data(), in.Take(sizeof read), sizeof read);
+  for (const T& record : read)
+    if (!valid(record)) throw SnapshotError("a record of the snapshot is damaged");
+  block = read;
 }
 
 }  // namespace
 
-void Ship::Save(SnapshotWriter& out, const Battle& battle) const {
+void Ship::Save(SnapshotWriter& out) const {
   out.Put(number);
   out.Put(static_cast<uint8_t>(model != nullptr));
   if (model) {
     out.Put(model_type);
-    SaveNode(out, *model, *battle.scene.sounds);
+    SaveNode(out, *model);
   }
   out.Put(static_cast<uint8_t>(wrecked));
   out.Put(static_cast<uint8_t>(updates_each_frame));
@@ -133,7 +92,7 @@ void Ship::Restore(SnapshotReader& in, Battle& battle) {
     } else if (type != model_type || !model->mesh) {
       LoadModel(battle, type);
     }
-    RestoreNode(in, *model, *battle.scene.sounds);
+    RestoreNode(in, *model);
   } else {
     Destroy(model);
     model_type = 0;
@@ -156,27 +115,24 @@ void Ship::Restore(SnapshotReader& in, Battle& battle) {
   name_.assign(in.GetString());
 }
 
-void ShotPool::Save(SnapshotWriter& out, const ShotScene& scene, const SoundLibrary& sounds) const {
+void ShotPool::Save(SnapshotWriter& out) const {
   out.Put(last);
-  for (const Shot& shot : slots) SaveShot(out, shot, scene, sounds);
+  SaveBlock(out, slots);
 }
 
-void ShotPool::Restore(SnapshotReader& in, ShotScene& scene, const SoundLibrary& sounds) {
-  last = in.Get<int32_t>();
-  if (last < 0 || last >= static_cast<int32_t>(kSize))
-    throw SnapshotError("a pool of the snapshot is damaged");
-  std::string sprite_name;
-  for (size_t i = 0; i < kSize; ++i) {
-    // A sprite's name is only needed when it is made.
-    if (!slots[i].sprite) sprite_name = sprite_prefix_ + std::to_string(i);
-    RestoreShot(in, slots[i], scene, sounds, sprite_name);
-  }
+void ShotPool::Restore(SnapshotReader& in) {
+  const auto ring = in.Get<int32_t>();
+  if (ring < 0 || ring >= static_cast<int32_t>(kSize)) throw SnapshotError("a pool of the snapshot is damaged");
+  RestoreBlock(in, slots, [](const Shot& s) {
+    return s.in_use <= 1 && s.fading <= 1 && s.look <= ShotLook::Exhaust && s.owner >= 0 && s.owner <= kShipSlots;
+  });
+  last = ring;
 }
 
-void AsteroidField::Save(SnapshotWriter& out, const Battle& battle) const {
+void AsteroidField::Save(SnapshotWriter& out) const {
   out.Put(static_cast<uint32_t>(rocks.size()));
   for (const Asteroid& rock : rocks) {
-    SaveNode(out, *rock.proxy, *battle.scene.sounds);
+    SaveNode(out, *rock.proxy);
     out.Put(static_cast<uint8_t>(rock.proxy->master == near_mesh));
     out.Put(rock.spin);
   }
@@ -193,7 +149,7 @@ void AsteroidField::Restore(SnapshotReader& in, Battle& battle) {
   while (rocks.size() < count)
     rocks.push_back({battle.scene.world->AddNewChild<FreeFormProxy>(), Spin::RollSlow});
   for (Asteroid& rock : rocks) {
-    RestoreNode(in, *rock.proxy, *battle.scene.sounds);
+    RestoreNode(in, *rock.proxy);
     rock.proxy->master = in.GetBool() ? near_mesh : far_mesh;
     rock.spin = in.GetEnum(Spin::RollFast);
   }
@@ -206,12 +162,15 @@ void Battle::Save(SnapshotWriter& out) const {
   SaveCountdown(out, contact_sound_gate);
   out.PutString(collision_caption);
   out.Put(frame);
-  SaveNode(out, *scene.camera, *scene.sounds);
-  SaveNode(out, *scene.camera_target, *scene.sounds);
-  for (int n = 1; n <= kSlots; ++n) ship(n).Save(out, *this);
-  shots.Save(out, shot_scene, *scene.sounds);
-  sparks.Save(out, shot_scene, *scene.sounds);
-  asteroids.Save(out, *this);
+  SaveNode(out, *scene.camera);
+  SaveNode(out, *scene.camera_target);
+  for (int n = 1; n <= kSlots; ++n) ship(n).Save(out);
+  shots.Save(out);
+  sparks.Save(out);
+  asteroids.Save(out);
+  out.Put(static_cast<uint32_t>(sounds.size()));
+  if (!sounds.empty())
+    std::memcpy(out.Claim(sounds.size() * sizeof(PlayingSound)), sounds.data(), sounds.size() * sizeof(PlayingSound));
 }
 
 void Battle::Restore(SnapshotReader& in) {
@@ -221,23 +180,25 @@ void Battle::Restore(SnapshotReader& in) {
   RestoreCountdown(in, contact_sound_gate);
   collision_caption.assign(in.GetString());
   frame = in.Get<int64_t>();
-  RestoreNode(in, *scene.camera, *scene.sounds);
-  RestoreNode(in, *scene.camera_target, *scene.sounds);
+  RestoreNode(in, *scene.camera);
+  RestoreNode(in, *scene.camera_target);
   for (int n = 1; n <= kSlots; ++n) ship(n).Restore(in, *this);
-  shots.Restore(in, shot_scene, *scene.sounds);
-  sparks.Restore(in, shot_scene, *scene.sounds);
-  // The glow masters exist once a slot of either pool is in use: a restored
-  // slot makes them, and they go when no slot is left.
-  const auto in_use = [](const ShotPool& pool) {
-    for (const Shot& shot : pool.slots)
-      if (shot.sprite) return true;
-    return false;
-  };
-  if (!in_use(shots) && !in_use(sparks)) {
-    Destroy(shot_scene.spark_glow);
-    Destroy(shot_scene.shot_glow);
-  }
+  shots.Restore(in);
+  sparks.Restore(in);
   asteroids.Restore(in, *this);
+  const size_t count = in.GetCount(sizeof(PlayingSound));
+  const std::byte* read = in.Take(count * sizeof(PlayingSound));
+  const auto samples = static_cast<int32_t>(scene.sounds->Samples().size());
+  for (size_t i = 0; i < count; ++i) {
+    PlayingSound s;
+    std::memcpy(&s, read + i * sizeof s, sizeof s);
+    const bool at_ship = s.source >= 1 && s.source <= kSlots;
+    const bool at_shot = s.source >= kShotSounds && s.source < kShotSounds + static_cast<int32_t>(ShotPool::kSize);
+    if (s.sample < 0 || s.sample >= samples || !(at_ship || at_shot))
+      throw SnapshotError("a sound of the snapshot is damaged");
+  }
+  sounds.resize(count);
+  if (count > 0) std::memcpy(sounds.data(), read, count * sizeof(PlayingSound));
   contacts.Forget();
 }
 

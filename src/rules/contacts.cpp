@@ -17,16 +17,16 @@ float WholeSpeed(Random& r) {
   return static_cast<float>(r.Next(N));
 }
 
-constexpr SparkBurst kAsteroidImpact{"1q.jpg", {}, 0.5f, 0.4f, nullptr, WholeSpeed<5>};
-constexpr SparkBurst kShieldSparks{"2q.jpg", {}, 0.1f, 0.2f, nullptr, WholeSpeed<10>};  // owned by the ship hit
-constexpr SparkBurst kShieldFlash{"2q.jpg", {}, 0.1f, 0.6f, nullptr, WholeSpeed<9>, true};
-constexpr SparkBurst kHullSparks{"1q.jpg", {}, 0.5f, 0, [](Random& r) { return r.Next(10) / 30.0f; },
+constexpr SparkBurst kAsteroidImpact{ShotLook::Debris, 0, 0.5f, 0.4f, nullptr, WholeSpeed<5>};
+constexpr SparkBurst kShieldSparks{ShotLook::Shot, 0, 0.1f, 0.2f, nullptr, WholeSpeed<10>};  // owned by the ship hit
+constexpr SparkBurst kShieldFlash{ShotLook::Shot, 0, 0.1f, 0.6f, nullptr, WholeSpeed<9>, true};
+constexpr SparkBurst kHullSparks{ShotLook::Debris, 0, 0.5f, 0, [](Random& r) { return r.Next(10) / 30.0f; },
                                  WholeSpeed<5>};
-constexpr SparkBurst kHullFlash{"1q.jpg", {}, 0.1f, 0.6f, nullptr, WholeSpeed<9>, true};
+constexpr SparkBurst kHullFlash{ShotLook::Debris, 0, 0.1f, 0.6f, nullptr, WholeSpeed<9>, true};
 
 // "HitDamage" + a number from the one-value range 1 to 1: the draw is made
 // all the same.
-void HitDamageSound(Battle& battle, Node& at) {
+void HitDamageSound(Battle& battle, int32_t at) {
   char name[32];
   std::snprintf(name, sizeof name, "HitDamage%d.wav", battle.random.Next(1) + 1);
   battle.StartSound(at, name, 8);
@@ -49,14 +49,14 @@ void ShotsAgainstAsteroid(Battle& battle, const FreeFormProxy& rock) {
   const ContactGeometry& geometry = battle.contacts;
   const Vector4 centre = rock.AbsolutePosition();
   const float reach = 2 * rock.Scale().x;
-  for (size_t s = 0; s < ShotPool::kSize; ++s) {
-    Shot& shot = battle.shots.slots[s];
-    if (!geometry.Live(s) || !(shot.damage > 0)) continue;
-    const Vector4& at = geometry.ShotPosition(s);
+  for (int32_t s = 0; s < static_cast<int32_t>(ShotPool::kSize); ++s) {
+    Shot& shot = battle.shots.slots[static_cast<size_t>(s)];
+    if (!geometry.Live(static_cast<size_t>(s)) || !(shot.damage > 0)) continue;
+    const Vector4& at = geometry.ShotPosition(static_cast<size_t>(s));
     if (Beyond(at, centre, reach) || !(Distance3(at, centre) <= reach)) continue;
     shot.End();
-    EmitBurst(battle.sparks, battle.shot_scene, battle.random, kAsteroidImpact, battle.random.Next(15) + 6, at);
-    HitDamageSound(battle, *shot.sprite);
+    EmitBurst(battle.sparks, battle.random, kAsteroidImpact, battle.random.Next(15) + 6, at);
+    HitDamageSound(battle, kShotSounds + s);
   }
 }
 
@@ -91,7 +91,7 @@ void ShipPairs(Battle& battle, double delta_time) {
     LoseShieldThenLife(b);
     LoseShieldThenLife(a);
     if (battle.contact_sound_gate.left == 0) {
-      battle.StartSound(*b.model, "uderzenie w metal 2.wav", 10);
+      battle.StartSound(h, "uderzenie w metal 2.wav", 10);
       battle.contact_sound_gate.left = 0.1;
     }
   }
@@ -127,7 +127,7 @@ void ShotsAgainstShips(Battle& battle) {
     for (const size_t s : hits) {
       Shot& shot = battle.shots.slots[s];
       if (!(shot.damage > 0)) continue;
-      if (shot.owner == ship.Name()) continue;
+      if (shot.owner == ship.number) continue;
       const Vector4 at = battle.contacts.ShotPosition(s);
 
       Damage(ship, shot.damage);
@@ -135,19 +135,19 @@ void ShotsAgainstShips(Battle& battle) {
       const float shield = ship.shield, life = ship.life;
       const Vector4 ship_pos = ship.model->AbsolutePosition();
       SparkBurst shield_sparks = kShieldSparks;
-      shield_sparks.owner = ship.Name();
+      shield_sparks.owner = ship.number;
       const int shield_spark_count = random.Next(15) + 6;
-      if (shield >= life) EmitBurst(battle.sparks, battle.shot_scene, random, shield_sparks, shield_spark_count, at);
-      if (shield >= life) EmitBurst(battle.sparks, battle.shot_scene, random, kShieldFlash, 9, ship_pos);
+      if (shield >= life) EmitBurst(battle.sparks, random, shield_sparks, shield_spark_count, at);
+      if (shield >= life) EmitBurst(battle.sparks, random, kShieldFlash, 9, ship_pos);
       const int hull_spark_count = random.Next(15) + 6;
-      if (shield < life) EmitBurst(battle.sparks, battle.shot_scene, random, kHullSparks, hull_spark_count, at);
-      if (shield <= life) EmitBurst(battle.sparks, battle.shot_scene, random, kHullFlash, 9, ship_pos);
+      if (shield < life) EmitBurst(battle.sparks, random, kHullSparks, hull_spark_count, at);
+      if (shield <= life) EmitBurst(battle.sparks, random, kHullFlash, 9, ship_pos);
       if (shield >= life) {
         char name[24];
         std::snprintf(name, sizeof name, "Hit%d.wav", random.Next(3) + 1);
-        battle.StartSound(*ship.model, name, 8);
+        battle.StartSound(j, name, 8);
       }
-      if (shield < life) HitDamageSound(battle, *ship.model);
+      if (shield < life) HitDamageSound(battle, j);
     }
   }
 }
@@ -160,7 +160,7 @@ void ContactGeometry::RefreshFor(const Battle& battle) {
   for (size_t s = 0; s < ShotPool::kSize; ++s) {
     const Shot& shot = battle.shots.slots[s];
     live_[s] = shot.damage > 0;
-    if (live_[s]) shot_pos_[s] = shot.sprite->AbsolutePosition();
+    if (live_[s]) shot_pos_[s] = battle.SpritePoint(shot.position);
   }
   pair_count_ = 0;
   for (int i = 1; i <= kLastScannedSlot; ++i) {

@@ -20,7 +20,7 @@ constexpr ShipType kShipTypes[5] = {
 
 // Explosion debris: glowing puffs of 0.1 to 2 units flying out in all
 // directions at 3 to 7.5 units a second.
-constexpr SparkBurst kDebris{"1q.jpg", {}, 0.9f, 0,
+constexpr SparkBurst kDebris{ShotLook::Debris, 0, 0.9f, 0,
                              [](Random& r) { return static_cast<float>(r.Next(20) / 10.0 + 0.1); },
                              [](Random& r) { return static_cast<float>(r.Next(10) / 2.0 + 3); }};
 
@@ -77,8 +77,6 @@ void Ship::Create(Battle& battle, Vector4 position, int32_t type, int32_t number
 void Ship::MakeModel(Battle& battle, int32_t number_in) {
   if (model) return;
   model = battle.scene.world->AddNewChild<FreeFormNode>("Spy" + std::to_string(number_in));
-  // Room for the sounds a busy ship overlaps, so frames need no allocation.
-  model->emitters.reserve(64);
 }
 
 void Ship::LoadModel(Battle& battle, int32_t type) {
@@ -92,7 +90,7 @@ void Ship::Explode(Battle& battle) {
     last_command = ShipCommand::Explode;
     if (!model || wrecked) return;
     const int pieces = battle.random.Next(22) + 23;
-    EmitBurst(battle.sparks, battle.shot_scene, battle.random, kDebris, pieces, model->AbsolutePosition());
+    EmitBurst(battle.sparks, battle.random, kDebris, pieces, model->AbsolutePosition());
     model->visible = false;
     velocity = {};
     turn_rate = 0;
@@ -103,7 +101,7 @@ void Ship::Explode(Battle& battle) {
     if (number == 1) ++battle.kills[1];
     if (number == 2) ++battle.kills[0];
     wrecked = true;
-    battle.StartSound(*model, "boomMesh.wav", 15);
+    battle.StartSound(battle.SlotOf(*this), "boomMesh.wav", 15);
   });
 }
 

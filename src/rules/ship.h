@@ -93,7 +93,7 @@ struct Ship {
   // Snapshots (battle_snapshot.cpp): the whole record with its model. A
   // restore makes the model or loads another type's file when the snapshot's
   // differs, and takes the model out of the scene when the snapshot has none.
-  void Save(SnapshotWriter& out, const Battle& battle) const;
+  void Save(SnapshotWriter& out) const;
   void Restore(SnapshotReader& in, Battle& battle);
 
  private:

@@ -56,7 +56,7 @@ void Ship::Update(Battle& battle, double delta_time) {
     const bool thrusting = last_command == ShipCommand::ThrustForward || last_command == ShipCommand::ThrustBackward;
     if (thrusting && sound_gate.left == 0) {
       sound_gate.left = 0.2;
-      battle.StartSound(*model, "Dvig.wav", 15);
+      battle.StartSound(battle.SlotOf(*this), "Dvig.wav", 15);
     }
 
     model->Roll(turn_rate);
@@ -112,13 +112,13 @@ void Ship::AsteroidContact(Battle& battle, double delta_time) {
     if (IsFinite(pushed)) velocity = pushed;
     if (sound_gate.left == 0) {
       sound_gate.left = 0.2;
-      battle.StartSound(*model, "GroundCollision.wav", 10);
+      battle.StartSound(battle.SlotOf(*this), "GroundCollision.wav", 10);
     }
   }
 }
 
 void Ship::TrailPuff(Battle& battle, const Vector4& position, float scale, float speed) {
-  battle.sparks.Emit(battle.shot_scene, {"3q.jpg", Name(), scale, position, NoseDirection(), speed, 0.01f});
+  battle.sparks.Emit({ShotLook::Exhaust, number, scale, position, NoseDirection(), speed, 0.01f});
 }
 
 void Ship::ThrustForward(Battle& battle) {

@@ -13,10 +13,10 @@ void Ship::Fire(Battle& battle) {
   ammo = ammo - 1;
 
   const Vector4 position = model->AbsolutePosition();
-  battle.shots.Emit(battle.shot_scene, {"2q.jpg", Name(), 1.0f, position, NoseDirection(), 11, 3.0f, 3.0f});
-  const SparkBurst muzzle{"2q.jpg", Name(), 0.1f, 0.5f, nullptr, [](Random& r) { return r.Next(22) / 10.0f; }};
-  EmitBurst(battle.sparks, battle.shot_scene, battle.random, muzzle, 6, position);
-  battle.StartSound(*model, "Vibro.WAV", 10);
+  battle.shots.Emit({ShotLook::Shot, number, 1.0f, position, NoseDirection(), 11, 3.0f, 3.0f});
+  const SparkBurst muzzle{ShotLook::Shot, number, 0.1f, 0.5f, nullptr, [](Random& r) { return r.Next(22) / 10.0f; }};
+  EmitBurst(battle.sparks, battle.random, muzzle, 6, position);
+  battle.StartSound(battle.SlotOf(*this), "Vibro.WAV", 10);
 }
 
 }  // namespace zv

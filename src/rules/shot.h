@@ -1,61 +1,45 @@
-// Projectiles: every shot and every short-lived glowing particle is a Shot
-// that owns a camera-facing sprite and flies it in a straight line until its
-// life runs out, then lets it fade. Two fixed pools of 100 (the ships' shots
-// and the sparks) hand out their slots in a ring.
+// Projectiles: every shot and every short-lived glowing particle is a Shot,
+// a plain record that flies in a straight line until its life runs out and
+// then fades. Two fixed pools of 100 (the ships' shots and the sparks) hand
+// out their slots in a ring. Each slot in use is drawn as a camera-facing
+// sprite that the pool writes from the record after every tick.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
+#include "core/matrix.h"
 #include "core/random.h"
 #include "core/scene_objects.h"
 #include "core/vector.h"
-#include "rules/countdown.h"
 
 namespace zv {
 
 class SnapshotReader;
 class SnapshotWriter;
-class SoundLibrary;
 
-// Where projectiles put their scene objects, and the two shared master
-// meshes their glow proxies draw (made on first use; no geometry).
-struct ShotScene {
-  Node* world = nullptr;         // parent of every projectile's objects
-  Node* sprite_layer = nullptr;  // the sprites are drawn from here
-  const MaterialLibrary* materials = nullptr;
-  FreeFormNode* spark_glow = nullptr;  // for sprites textured "3q.jpg"
-  FreeFormNode* shot_glow = nullptr;   // for sprites textured "2q.jpg"
+// The picture a projectile's sprite is drawn with.
+enum class ShotLook : uint8_t { Debris, Shot, Exhaust };  // "1q.jpg", "2q.jpg", "3q.jpg"
+const char* PictureOf(ShotLook look);
 
-  // Makes the glow masters that do not exist yet.
-  void MakeGlowMasters();
-};
-
+// One projectile slot. Plain data with no padding, so that a pool is saved
+// and restored as one block of bytes.
 struct Shot {
-  Countdown marker_gate;  // gate of the marker's step
-  SpriteNode* sprite = nullptr;
-  FreeFormNode* follower = nullptr;  // an unseen mesh node that flies along
-  FreeFormProxy* glow = nullptr;     // stretched glow behind the sprite
-  DummyCube* marker = nullptr;
+  Vector4 position{0, 0, 0, 1};  // in the sprite layer's axes
+  Vector4 direction{0, 0, 1, 0};  // unit vector
   double damage = 0;  // > 0: can hit
-  double speed = 0;   // along the sprite's direction, units per second
+  double speed = 0;   // along the direction, units per second
   float life = 0;     // > 0: in flight
-  int32_t kind = 0;
-  std::string owner;  // name of the ship that fired it, or empty
-  bool fading = false;
   float fade_left = 0;  // seconds of the fade still to run
+  float width = 1, height = 1, alpha = 1;  // the sprite's size and opacity
+  int32_t owner = 0;  // number of the ship that fired it, 0: none
+  uint8_t in_use = 0;  // fired at least once (its sprite is drawn)
+  uint8_t fading = 0;
+  ShotLook look = ShotLook::Shot;
+  uint8_t unused[5] = {};  // fills the record to a whole number of doubles
 
-  // Makes the scene objects of the slot that do not exist yet: the sprite
-  // (named on its making) under the sprite layer with its glow, the marker
-  // and the follower.
-  void MakeObjects(ShotScene& scene, std::string_view sprite_name);
-  // The three steps that fire a projectile, always in this order.
-  void Prepare(ShotScene& scene, std::string_view texture, std::string_view owner_name, float scale,
-               std::string_view sprite_name);
-  void Aim(Vector4 position, Vector4 direction, float speed_in);
-  void Launch(float life_in, float damage_in, int32_t kind_in);
   // One flight step of `seconds`.
   void Fly(float seconds);
   // Ends the projectile at once; its sprite starts to fade.
@@ -63,11 +47,13 @@ struct Shot {
   // One frame of the fade, while it lasts.
   void Fade(double delta_time);
 };
+static_assert(sizeof(Shot) == 2 * sizeof(Vector4) + 2 * sizeof(double) + 5 * sizeof(float) + sizeof(int32_t) + 8,
+              "a shot holds no padding");
 
 // One projectile to fire: its look, owner, start and flight.
 struct Emission {
-  std::string_view texture;
-  std::string_view owner;
+  ShotLook look;
+  int32_t owner;
   float scale;
   Vector4 position, direction;
   float speed;
@@ -78,41 +64,52 @@ struct Emission {
 class ShotPool {
  public:
   explicit ShotPool(const char* sprite_prefix) : sprite_prefix_(sprite_prefix) {}
+  ShotPool(const ShotPool&) = delete;
+  ShotPool& operator=(const ShotPool&) = delete;
 
   // Fires into the next slot of the ring.
-  void Emit(ShotScene& scene, const Emission& e);
+  void Emit(const Emission& e);
   // Moves every projectile in flight.
   void MoveAll(double delta_time);
-  // Every frame the fading sprites fade and their finished sounds are let go.
-  void AgeSprites(double delta_time);
+  // Every frame the fading sprites fade.
+  void FadeSprites(double delta_time);
 
   static constexpr size_t kSize = 100;
 
-  // Snapshots (battle_snapshot.cpp): every slot with its scene objects. A
-  // restore makes the objects of the slots the snapshot has in use and takes
-  // those of the slots it has not out of the scene.
-  void Save(SnapshotWriter& out, const ShotScene& scene, const SoundLibrary& sounds) const;
-  void Restore(SnapshotReader& in, ShotScene& scene, const SoundLibrary& sounds);
+  // Snapshots (battle_snapshot.cpp): the ring's place and every slot, as one
+  // block. A restore checks every slot before it takes any.
+  void Save(SnapshotWriter& out) const;
+  void Restore(SnapshotReader& in);
 
-  std::array<Shot, kSize> slots;
+  // The sprites: each slot in use gets one under `layer` (named on its
+  // making, prefix + slot) and is written from its record; the sprites of
+  // slots not in use leave the scene.
+  void Present(Node& layer, const MaterialLibrary& materials);
+  // The sprite of a slot in use, made now if it has none yet (a sound
+  // follows it).
+  SpriteNode& Sprite(size_t slot, Node& layer);
+  const SpriteNode* SpriteOrNull(size_t slot) const { return sprites_[slot]; }
+
+  std::array<Shot, kSize> slots{};
   int32_t last = 0;  // slot fired last
 
  private:
   const char* sprite_prefix_;  // names the slots' sprites (prefix + slot)
+  std::array<SpriteNode*, kSize> sprites_{};
+  std::array<MaterialRef, 3> looks_{};  // by ShotLook, found on first use
 };
 
 // A spray of sparks from one point: each spark draws its size (unless the
 // size is fixed), its speed and its direction, in that order.
 struct SparkBurst {
-  std::string_view texture;
-  std::string_view owner;
+  ShotLook look;
+  int32_t owner;
   float life;
   float fixed_scale;           // used when `scale` is null
   float (*scale)(Random&);     // draws a spark's size, or null
   float (*speed)(Random&);     // draws a spark's speed
   bool rising = false;         // y drawn from 0 to 0.49 instead of -0.49 to 0.5
 };
-void EmitBurst(ShotPool& pool, ShotScene& scene, Random& random, const SparkBurst& burst, int count,
-               const Vector4& at);
+void EmitBurst(ShotPool& pool, Random& random, const SparkBurst& burst, int count, const Vector4& at);
 
 }  // namespace zv

@@ -25,7 +25,7 @@ const char* CommandName(ShipCommand c) {
   return "";
 }
 
-void WriteShip(JsonWriter& j, int slot, const Ship& s) {
+void WriteShip(JsonWriter& j, int slot, const Ship& s, const Battle& b) {
   j.Open('{');
   j.Key("slot").Int(slot);
   j.Key("visible").Bool(s.model->visible);
@@ -51,40 +51,33 @@ void WriteShip(JsonWriter& j, int slot, const Ship& s) {
   j.Key("Num_player_is").Int(s.number);
   j.Key("ROLL").Single(s.turn_power);
   j.Key("V_last").Single(s.impact_speed);
-  j.Key("emitters").Int(static_cast<int64_t>(s.model->emitters.size()));
+  j.Key("emitters").Int(b.SoundsAt(slot));
   j.Close('}');
 }
 
-void WritePool(JsonWriter& j, const ShotPool& pool) {
+void WritePool(JsonWriter& j, const ShotPool& pool, const Battle& battle) {
   j.Open('[');
   for (size_t i = 0; i < ShotPool::kSize; ++i) {
     const Shot& b = pool.slots[i];
-    if (!b.sprite) continue;
+    if (!b.in_use) continue;
     j.Open('{');
     j.Key("slot").Int(i);
     j.Key("life").Single(b.life);
     j.Key("damage").Double(b.damage);
     j.Key("a").Double(b.speed);
-    j.Key("pos").Vec(b.sprite->AbsolutePosition());
-    j.Key("dir").Vec(b.sprite->Direction());
-    j.Key("owner").Str(b.owner);
-    j.Key("visible").Bool(b.sprite->visible);
-    j.Key("alpha").Single(b.sprite->alpha);
-    j.Key("width").Single(b.sprite->width);
-    j.Key("height").Single(b.sprite->height);
+    j.Key("pos").Vec(battle.SpritePoint(b.position));
+    j.Key("dir").Vec(b.direction);
+    j.Key("owner").Str(b.owner == 0 ? std::string() : "Spy" + std::to_string(b.owner));
+    j.Key("visible").Bool(true);
+    j.Key("alpha").Single(b.alpha);
+    j.Key("width").Single(b.width);
+    j.Key("height").Single(b.height);
     j.Key("fading").Bool(b.fading);
     j.Key("tag").Single(b.fade_left);
-    j.Key("emitters").Int(static_cast<int64_t>(b.sprite->emitters.size()));
+    j.Key("emitters").Int(&pool == &battle.shots ? battle.SoundsAt(kShotSounds + static_cast<int32_t>(i)) : 0);
     j.Close('}');
   }
   j.Close(']');
-}
-
-// Sound emitters attached anywhere in the scene.
-int64_t CountEmitters(const Node& n) {
-  int64_t total = static_cast<int64_t>(n.emitters.size());
-  for (int i = 0; i < n.Count(); ++i) total += CountEmitters(*n.Child(i));
-  return total;
 }
 
 // Resident memory of the runner, in KiB (0 where it cannot be read).
@@ -160,12 +153,12 @@ std::string DumpState(const DumpSources& src, bool with_asteroids) {
 
   j.Key("ships").Open('[');
   for (int n = 1; n <= kShipSlots; ++n)
-    if (b.ship(n).model) WriteShip(j, n, b.ship(n));
+    if (b.ship(n).model) WriteShip(j, n, b.ship(n), b);
   j.Close(']');
   j.Key("shots");
-  WritePool(j, b.shots);
+  WritePool(j, b.shots, b);
   j.Key("sparks");
-  WritePool(j, b.sparks);
+  WritePool(j, b.sparks, b);
   j.Key("next").Open('{').Key("shots").Int(b.shots.last).Key("sparks").Int(b.sparks.last);
   j.Close('}');
 
@@ -197,7 +190,7 @@ std::string DumpState(const DumpSources& src, bool with_asteroids) {
   src.messages.errors.clear();
   src.messages.left_out = 0;
   j.Key("urls").Int(g.urls_opened);
-  j.Key("emitters").Int(CountEmitters(*g.arena->scene));
+  j.Key("emitters").Int(static_cast<int64_t>(b.sounds.size()));
   if (src.report_memory) j.Key("rss_kb").Int(ResidentKiB());
 
   if (with_asteroids) {

@@ -80,18 +80,5 @@ TEST(FrameDriver, AFailureNoHandlerCaughtStopsTheFrames) {
   EXPECT_EQ(driver.Frames(), 1);
 }
 
-TEST(Node, ReleasesSoundEmittersOnceTheirSampleHasPlayed) {
-  Node ship(NodeKind::Dummy);
-  Sample shot{"Vibro.WAV", {}, 0.05};
-  ship.emitters.push_back({&shot, 10, 10000, shot.duration});
-  ship.emitters.push_back({&shot, 10, 10000, 0.2});
-  ship.AgeSounds(0.04);
-  EXPECT_EQ(ship.emitters.size(), 2u);
-  ship.AgeSounds(0.04);
-  EXPECT_EQ(ship.emitters.size(), 1u);
-  for (int i = 0; i < 4; ++i) ship.AgeSounds(0.04);
-  EXPECT_TRUE(ship.emitters.empty());
-}
-
 }  // namespace
 }  // namespace zv

@@ -63,13 +63,13 @@ struct SavePoint {
 
 const std::vector<SavePoint> kSavePoints = {
     {"a fight with both pools in use", "menu hide\nrun 20 60 W U Left\n",
-     [](const Game& g) { return g.battle.shots.slots[20].sprite && g.battle.sparks.slots[99].sprite; }},
+     [](const Game& g) { return g.battle.shots.slots[20].in_use && g.battle.sparks.slots[99].in_use; }},
     {"the first frame, before any shot", "menu hide\nrun 0.02 60\n",
-     [](const Game& g) { return !g.battle.shots.slots[0].sprite && g.Frames().Frames() == 1; }},
+     [](const Game& g) { return !g.battle.shots.slots[0].in_use && g.Frames().Frames() == 1; }},
     {"mid-explosion", "menu hide\nrun 2 60 W U\nset ship 3 life 0\nset ship 1 life 0\nrun 0.05 60 U\n",
      [](const Game& g) {
        return g.battle.ship(3).wrecked && g.battle.ship(1).wrecked && LiveSparks(g) > 20 &&
-              !g.battle.ship(3).model->emitters.empty();
+              g.battle.SoundsAt(3) > 0;
      }},
     {"mid-respawn", "menu hide\nrun 1 60 W U\nset ship 2 life 0\nset ship 4 life 0\nrun 1.9 60 U\n",
      [](const Game& g) { return g.battle.ship(2).wrecked && g.battle.ship(4).wrecked; }},
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(SavePoints, Snapshots, ::testing::ValuesIn(kSavePoints)
                          });
 
 // A game restored from a snapshot of its own earlier state loses what was
-// made since: a ship's model, the projectiles' objects, the glow masters.
+// made since: a ship's model, the projectiles' sprites.
 TEST(Snapshot, RestoringAnEarlierPointTakesAwayWhatWasMadeSince) {
   AssimpMeshLoader meshes;
   sim::Runner runner(Build::Duel, meshes);
@@ -152,12 +152,11 @@ TEST(Snapshot, RestoringAnEarlierPointTakesAwayWhatWasMadeSince) {
   game.SaveState(early);
   const std::string before = Play(runner, "dump asteroids\n");
   Play(runner, "create ship 7 3 0 40 2\nrun 3 60 W U Left\ndump\n");
-  ASSERT_TRUE(game.battle.ship(7).model && game.battle.shots.slots[5].sprite &&
-              game.battle.shot_scene.spark_glow);
+  ASSERT_TRUE(game.battle.ship(7).model && game.battle.shots.SpriteOrNull(5));
   game.RestoreState(early);
   EXPECT_FALSE(game.battle.ship(7).model);
-  EXPECT_FALSE(game.battle.shots.slots[5].sprite || game.battle.sparks.slots[5].sprite);
-  EXPECT_FALSE(game.battle.shot_scene.spark_glow || game.battle.shot_scene.shot_glow);
+  EXPECT_FALSE(game.battle.shots.slots[5].in_use || game.battle.sparks.slots[5].in_use);
+  EXPECT_FALSE(game.battle.shots.SpriteOrNull(5) || game.battle.sparks.SpriteOrNull(5));
   // Only the wall clock has moved on.
   const auto without_wall = [](std::string dump) {
     const size_t at = dump.find("\"wall\":");
