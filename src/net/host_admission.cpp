@@ -22,13 +22,7 @@ void NetPlay::TakeAtHost(const LinkEvent& e, double now) {
         if (e.message[0] == kInputs) TakeInputs(e.message);
         else if (e.message[0] == kHash) TakeHash(e.message);
       } else if (visitor != visitors_.end()) {
-        const std::string_view body = std::string_view(e.message).substr(1);
-        if (e.message[0] == kHello || e.message[0] == kWatchHello) {
-          visitor->second.watcher = e.message[0] == kWatchHello;
-          TakeHello(e.peer, visitor->second, body);
-        } else if (e.message[0] == kAnswer && !visitor->second.nonce.empty()) {
-          TakeAnswer(e.peer, visitor->second, body, now);
-        }
+        TakeVisitor(e.peer, visitor->second, e.message, now);
       }
       // A watcher has nothing to say once in.
       break;
@@ -36,12 +30,16 @@ void NetPlay::TakeAtHost(const LinkEvent& e, double now) {
       if (visitor != visitors_.end()) {
         visitors_.erase(visitor);
       } else if (watchers_.Remove(e.peer)) {
-        options_.tell("a watcher left " + WatcherCount());
+        options_.tell((e.farewell == Farewell::kDamaged ? "dropped a watcher: a packet from it did not open "
+                                                         : "a watcher left ") +
+                      WatcherCount());
       } else if (e.peer == other_) {
         other_ = 0;
         rollback_->GuestGone();
-        options_.tell(e.farewell == Farewell::kLeft ? "the guest left; pilot 2 is yours again"
-                                                    : "lost the guest (no answer); pilot 2 is yours again");
+        options_.tell(e.farewell == Farewell::kLeft      ? "the guest left; pilot 2 is yours again"
+                      : e.farewell == Farewell::kDamaged ? "dropped the guest: a packet from it did not open; "
+                                                           "pilot 2 is yours again"
+                                                         : "lost the guest (no answer); pilot 2 is yours again");
       }
       break;
     case LinkEvent::kNone:
@@ -59,13 +57,15 @@ double NetPlay::HelloSeconds(PeerId peer) const {
 
 void NetPlay::DropLateVisitors(double now) {
   for (auto it = visitors_.begin(); it != visitors_.end();) {
-    const double allowed = HelloSeconds(it->first);
+    const bool challenged = it->second.agreed.has_value();
+    const double allowed = challenged ? std::max(HelloSeconds(it->first), kAnswerSeconds) : HelloSeconds(it->first);
     if (now - it->second.since <= allowed) {
       ++it;
       continue;
     }
     char news[80];
-    std::snprintf(news, sizeof news, "a peer that did not say hello within %.1f s was dropped", allowed);
+    std::snprintf(news, sizeof news, "a peer that did not %s within %.1f s was dropped",
+                  challenged ? "answer" : "say hello", allowed);
     options_.tell(news);
     link_->Drop(it->first);
     it = visitors_.erase(it);
@@ -79,14 +79,32 @@ void NetPlay::Refuse(PeerId peer, const std::string& reason, const std::string& 
   visitors_.erase(peer);
 }
 
-void NetPlay::TakeHello(PeerId peer, Visitor& visitor, std::string_view identity) {
+// A visitor says hello, and answers the challenge; nothing else.
+void NetPlay::TakeVisitor(PeerId peer, Visitor& visitor, std::string_view message, double now) {
+  if (message.empty() || visitor.agreed) {
+    if (!message.empty() && message[0] == kAnswer && visitor.agreed) TakeAnswer(peer, visitor, message, now);
+    return;
+  }
+  if (message[0] != kHello && message[0] != kWatchHello) return;
+  if (const std::optional<HelloMessage> hello = DecodeHello(message)) return TakeHello(peer, visitor, *hello, now);
+  Refuse(peer, "its hello cannot be read", "visitor: its hello cannot be read");
+}
+
+void NetPlay::TakeHello(PeerId peer, Visitor& visitor, const HelloMessage& hello, double now) {
+  visitor.watcher = hello.watcher;
   const std::string who = visitor.watcher ? "watcher" : "guest";
-  if (const std::string problem = IdentityProblem(identity_, identity, who); !problem.empty())
-    return Refuse(peer, IdentityProblem(identity, identity_, "host"), who + ": " + problem);
+  if (const std::string problem = IdentityProblem(identity_, hello.identity, who); !problem.empty())
+    return Refuse(peer, IdentityProblem(hello.identity, identity_, "host"), who + ": " + problem);
   if (RefusedForRoom(peer, visitor)) return;
-  if (!password_) return Admit(peer, visitor);
-  visitor.nonce = Password::NewNonce();
-  link_->Send(peer, static_cast<char>(kChallenge) + visitor.nonce);
+  if (password_ && failed_.Exhausted(now))
+    return Refuse(peer, "too many wrong passwords lately: try again in a minute",
+                  who + ": too many wrong passwords lately");
+  const KeyAgreement ours(KeyAgreement::Role::kHost);
+  visitor.agreed = ours.Agree(hello.offer, password_ ? &*password_ : nullptr);
+  if (!visitor.agreed) return Refuse(peer, "its key cannot be used", who + ": its key cannot be used");
+  // Its answer's time starts now.
+  visitor.since = now;
+  link_->Send(peer, Encode(ChallengeMessage{ours.Offer(), password_ ? password_->Salt() : std::string()}));
 }
 
 bool NetPlay::RefusedForRoom(PeerId peer, const Visitor& visitor) {
@@ -96,10 +114,20 @@ bool NetPlay::RefusedForRoom(PeerId peer, const Visitor& visitor) {
   return true;
 }
 
-void NetPlay::TakeAnswer(PeerId peer, Visitor& visitor, std::string_view answer, double now) {
-  if (!password_->Accepts(visitor.nonce, answer)) {
-    failed_.Failed(link_->PeerAddress(peer), now);
-    return Refuse(peer, "wrong password", std::string(visitor.watcher ? "watcher" : "guest") + ": wrong password");
+void NetPlay::TakeAnswer(PeerId peer, Visitor& visitor, std::string_view message, double now) {
+  const std::string who = visitor.watcher ? "watcher" : "guest";
+  const std::string address = link_->PeerAddress(peer);
+  // Answers that came together are checked one by one: once the guesses
+  // are spent, the rest are not checked at all.
+  if (password_ && (failed_.Ignored(address, now) || failed_.Exhausted(now)))
+    return Refuse(peer, "too many wrong passwords lately: try again in a minute",
+                  who + ": too many wrong passwords lately");
+  const std::optional<AnswerMessage> answer = DecodeAnswer(message);
+  if (!answer || !SameProof(answer->proof, visitor.agreed->proof)) {
+    // Without a password only a broken peer, or someone on the path, fails.
+    if (!password_) return Refuse(peer, "its keys do not agree", who + ": its keys do not agree");
+    failed_.Failed(address, now);
+    return Refuse(peer, "wrong password", who + ": wrong password");
   }
   // The place may have been taken while it answered.
   if (!RefusedForRoom(peer, visitor)) Admit(peer, visitor);
@@ -107,6 +135,8 @@ void NetPlay::TakeAnswer(PeerId peer, Visitor& visitor, std::string_view answer,
 
 void NetPlay::Admit(PeerId peer, const Visitor& visitor) {
   const bool watcher = visitor.watcher;
+  // From here on, everything to and from the peer is sealed.
+  link_->Secure(peer, visitor.agreed->keys, false);
   visitors_.erase(peer);
   // A word the joiner gets at once, however long the snapshot takes.
   link_->Send(peer, std::string(1, kWelcome));

@@ -50,6 +50,36 @@ bool PossibleClock(const Checkpoint& point) {
 
 }  // namespace
 
+std::string Encode(const HelloMessage& m) {
+  return static_cast<char>(m.watcher ? kWatchHello : kHello) + m.offer + m.identity;
+}
+
+std::optional<HelloMessage> DecodeHello(std::string_view message) {
+  constexpr size_t kHead = 1 + KeyAgreement::kOfferBytes;
+  if (message.size() < kHead || message.size() > kHead + kMostIdentity ||
+      (message[0] != kHello && message[0] != kWatchHello))
+    return std::nullopt;
+  return HelloMessage{message[0] == kWatchHello, std::string(message.substr(1, KeyAgreement::kOfferBytes)),
+                      std::string(message.substr(kHead))};
+}
+
+std::string Encode(const ChallengeMessage& m) { return static_cast<char>(kChallenge) + m.offer + m.salt; }
+
+std::optional<ChallengeMessage> DecodeChallenge(std::string_view message) {
+  constexpr size_t kHead = 1 + KeyAgreement::kOfferBytes;
+  if ((message.size() != kHead && message.size() != kHead + Password::kSaltBytes) || message[0] != kChallenge)
+    return std::nullopt;
+  return ChallengeMessage{std::string(message.substr(1, KeyAgreement::kOfferBytes)),
+                          std::string(message.substr(kHead))};
+}
+
+std::string Encode(const AnswerMessage& m) { return static_cast<char>(kAnswer) + m.proof; }
+
+std::optional<AnswerMessage> DecodeAnswer(std::string_view message) {
+  if (message.size() != 1 + KeyAgreement::kProofBytes || message[0] != kAnswer) return std::nullopt;
+  return AnswerMessage{std::string(message.substr(1))};
+}
+
 std::string Encode(const InputsMessage& m) {
   std::vector<std::byte> body;
   SnapshotWriter out(body);

@@ -1,10 +1,13 @@
 // The messages of a network game. Each is one packet whose first byte says
-// what it is; all but the inputs travel reliable and in order.
-//   'V' hello       a guest's build and version ("full build 1.0.0 (...)")
-//   'L' watch hello a watcher's build and version
-//   'C' challenge   the host wants the password: a random nonce
-//   'A' answer      the nonce's authentication code under the password's key
-//   'W' welcome     the host lets the guest in: the start follows
+// what it is; all but the inputs travel reliable and in order. The first
+// three each way go in the clear, and a refusal; once the host lets a peer
+// in, every message is sealed (see Sealer).
+//   'V' hello       a guest's key agreement offer, then its build and version
+//                   ("full build 1.0.0 (...)")
+//   'L' watch hello the same from a watcher
+//   'C' challenge   the host's offer, then the password's salt if it has one
+//   'A' answer      the joiner's proof of the agreed keys (and the password)
+//   'W' welcome     the host lets the peer in: the start follows
 //   'S' start       the host's build, the join tick and the snapshot to start from
 //   'R' refused     why the host turns the peer away (it leaves then)
 //   'H' hash        the state hash after a confirmed tick
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "net/game_stepper.h"
+#include "net/key_agreement.h"
 #include "net/tick_input.h"
 
 namespace zv::net {
@@ -38,6 +42,28 @@ enum MessageType : char {
   kInputs = 'I',
   kWatched = 'K',
 };
+
+struct HelloMessage {
+  bool watcher = false;
+  std::string offer;     // KeyAgreement::kOfferBytes
+  std::string identity;  // at most kMostIdentity bytes
+};
+inline constexpr size_t kMostIdentity = 200;
+std::string Encode(const HelloMessage& m);
+std::optional<HelloMessage> DecodeHello(std::string_view message);
+
+struct ChallengeMessage {
+  std::string offer;  // KeyAgreement::kOfferBytes
+  std::string salt;   // Password::kSaltBytes; empty: no password
+};
+std::string Encode(const ChallengeMessage& m);
+std::optional<ChallengeMessage> DecodeChallenge(std::string_view message);
+
+struct AnswerMessage {
+  std::string proof;  // KeyAgreement::kProofBytes
+};
+std::string Encode(const AnswerMessage& m);
+std::optional<AnswerMessage> DecodeAnswer(std::string_view message);
 
 // The most inputs one inputs message carries: more than a side can run
 // ahead of what the other has acknowledged.

@@ -7,6 +7,10 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
+
+#include "net/sealed_packets.h"
 
 namespace zv::net {
 namespace {
@@ -62,7 +66,8 @@ void KeepWatch(ENetPeer* peer) {
 // Each peer may hold at most this much waiting to be delivered.
 constexpr size_t kLargestToHost = 4 * 1024;
 constexpr size_t kMostWaitingAtHost = 64 * 1024;
-constexpr size_t kMostWaitingAtJoiner = 2 * kLargestMessage;
+constexpr size_t kLargestPacket = kLargestMessage + Sealer::kOverhead;
+constexpr size_t kMostWaitingAtJoiner = 2 * kLargestPacket;
 // A connection the transport has begun for a visitor and the visitor never
 // completed holds one of the host's places: it goes after this long, and
 // the oldest go at once whenever fewer than kFreePlaces places are free, so
@@ -81,6 +86,8 @@ struct NetLink::State {
     uint64_t last_heard = 0;  // SteadyMs, less this side's own pauses since
     bool heard_since_connect = false;
     uint64_t last_heartbeat = 0;
+    std::unique_ptr<Sealer> sealer;  // once secured
+    bool clear_until_sealed = false;
   };
   ENetHost* host = nullptr;
   bool listening = false;  // a host's, which visitors connect to
@@ -89,6 +96,7 @@ struct NetLink::State {
   std::map<const ENetPeer*, uint64_t> half_open;
   PeerId next_id = 1;
   uint64_t last_listened = 0;  // when the last poll ended
+  uint64_t unopened = 0;
 
   ~State() {
     if (host) enet_host_destroy(host);
@@ -134,6 +142,22 @@ struct NetLink::State {
       for (auto& [id, c] : peers) c.last_heard += now - last_listened - kOwnPauseMs;
   }
   LinkEvent Next(uint32_t wait_ms);
+  // The message a received packet holds, opened if the connection is
+  // secured; nothing when it does not open (counted).
+  std::optional<std::string> Open(Connection& c, const ENetPacket& packet, bool reliable, bool& sealed) {
+    const std::string_view bytes(reinterpret_cast<const char*>(packet.data), packet.dataLength);
+    sealed = c.sealer && Sealer::IsSealed(bytes);
+    if (!c.sealer) return std::string(bytes);
+    if (sealed) {
+      std::optional<std::string> message = c.sealer->Open(bytes, reliable);
+      if (message) c.clear_until_sealed = false;
+      else ++unopened;
+      return message;
+    }
+    if (c.clear_until_sealed) return std::string(bytes);
+    ++unopened;
+    return std::nullopt;
+  }
   // Ends the half-open connections that are too old, or the oldest when
   // places run short.
   void MakeRoom() {
@@ -203,7 +227,7 @@ std::unique_ptr<NetLink> NetLink::Join(const std::string& host, uint16_t port) {
   auto state = std::make_unique<State>();
   state->host = enet_host_create(nullptr, 1, kChannels, 0, 0);
   if (!state->host) throw NetError("the network cannot start");
-  state->host->maximumPacketSize = kLargestMessage;
+  state->host->maximumPacketSize = kLargestPacket;
   state->host->maximumWaitingData = kMostWaitingAtJoiner;
   ENetAddress address{};
   if (enet_address_set_host(&address, host.c_str()) != 0) throw NetError("unknown host " + host);
@@ -263,9 +287,23 @@ LinkEvent NetLink::State::Next(uint32_t wait_ms) {
         }
         // On the heartbeat's channel only what is more than a heartbeat.
         if (c && (e.channelID != kHeartbeatChannel || e.packet->dataLength > 1)) {
-          out.kind = LinkEvent::kMessage;
-          out.peer = id;
-          out.message.assign(reinterpret_cast<const char*>(e.packet->data), e.packet->dataLength);
+          const bool reliable = e.channelID != kHeartbeatChannel;
+          std::optional<std::string> message = Open(*c, *e.packet, reliable, out.sealed);
+          if (message) {
+            out.kind = LinkEvent::kMessage;
+            out.peer = id;
+            out.message = std::move(*message);
+          } else if (reliable) {
+            // A hole in the reliable stream: nothing after it can be trusted
+            // to be whole.
+            enet_packet_destroy(e.packet);
+            enet_peer_disconnect_now(c->peer, kLeaving);
+            Forget(id);
+            out.kind = LinkEvent::kDisconnected;
+            out.peer = id;
+            out.farewell = Farewell::kDamaged;
+            return out;
+          }
         }
         enet_packet_destroy(e.packet);
         if (out.kind == LinkEvent::kMessage) return out;
@@ -299,21 +337,25 @@ LinkEvent NetLink::State::Next(uint32_t wait_ms) {
   return out;
 }
 
-void NetLink::Send(PeerId peer, std::string_view message) {
-  const State::Connection* c = state_->Find(peer);
+void NetLink::Send(PeerId peer, std::string_view clear) {
+  State::Connection* c = state_->Find(peer);
   if (!c || !c->connected) return;
+  const std::string sealed = c->sealer ? c->sealer->Seal(clear, true) : std::string();
+  const std::string_view message = c->sealer ? std::string_view(sealed) : clear;
   ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE);
   // The transport's limit holds for what is sent too: a host's is raised
   // for the moment it hands over a large message (the game to a joiner).
   const size_t limit = state_->host->maximumPacketSize;
-  state_->host->maximumPacketSize = std::max(limit, std::min(message.size(), kLargestMessage));
+  state_->host->maximumPacketSize = std::max(limit, std::min(message.size(), kLargestPacket));
   if (enet_peer_send(c->peer, 0, packet) != 0) enet_packet_destroy(packet);
   state_->host->maximumPacketSize = limit;
 }
 
-void NetLink::SendUnreliable(PeerId peer, std::string_view message) {
-  const State::Connection* c = state_->Find(peer);
+void NetLink::SendUnreliable(PeerId peer, std::string_view clear) {
+  State::Connection* c = state_->Find(peer);
   if (!c || !c->connected) return;
+  const std::string sealed = c->sealer ? c->sealer->Seal(clear, false) : std::string();
+  const std::string_view message = c->sealer ? std::string_view(sealed) : clear;
   ENetPacket* packet = enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_UNSEQUENCED);
   if (enet_peer_send(c->peer, kHeartbeatChannel, packet) != 0) enet_packet_destroy(packet);
 }
@@ -372,6 +414,15 @@ bool NetLink::Connected(PeerId peer) const {
   const State::Connection* c = state_->Find(peer);
   return c && c->connected;
 }
+
+void NetLink::Secure(PeerId peer, const SessionKeys& keys, bool clear_until_sealed) {
+  State::Connection* c = state_->Find(peer);
+  if (!c) return;
+  c->sealer = std::make_unique<Sealer>(keys);
+  c->clear_until_sealed = clear_until_sealed;
+}
+
+uint64_t NetLink::Unopened() const { return state_->unopened; }
 
 bool NetLink::AllTaken(PeerId peer) const {
   const State::Connection* c = state_->Find(peer);

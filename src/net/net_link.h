@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/key_agreement.h"
+
 namespace zv::net {
 
 class NetError : public std::runtime_error {
@@ -35,14 +37,16 @@ inline constexpr size_t kLargestMessage = 4 * 1024 * 1024;
 // A connection, named for as long as it lasts (never reused).
 using PeerId = uint64_t;
 
-// Why a connection ended.
-enum class Farewell { kTimedOut, kLeft };
+// Why a connection ended: the peer went silent, left, or a packet of its
+// on the reliable channel did not open (its sealed stream has a hole).
+enum class Farewell { kTimedOut, kLeft, kDamaged };
 
 struct LinkEvent {
   enum Kind { kNone, kConnected, kMessage, kDisconnected } kind = kNone;
   PeerId peer = 0;
   std::string message;  // kMessage: its bytes
-  // kDisconnected: the peer went silent or left.
+  bool sealed = false;  // kMessage: it came sealed (see Secure)
+  // kDisconnected: why.
   Farewell farewell = Farewell::kTimedOut;
 };
 
@@ -80,6 +84,15 @@ class NetLink {
   // Ends the connection with `peer` at once; Poll tells nothing of it.
   void Drop(PeerId peer);
   bool Connected(PeerId peer) const;
+  // From now on every message to and from `peer` is sealed under `keys`
+  // (see Sealer). A packet from it that is not sealed or does not open is
+  // dropped and counted; on the reliable channel the connection ends with
+  // it (Farewell::kDamaged). With `clear_until_sealed` its messages in the
+  // clear are still taken until the first sealed one opens: a joiner that
+  // has answered may still be refused in the clear.
+  void Secure(PeerId peer, const SessionKeys& keys, bool clear_until_sealed);
+  // The packets dropped so far for not opening.
+  uint64_t Unopened() const;
   // Every reliable message sent to `peer` has been acknowledged by it.
   bool AllTaken(PeerId peer) const;
   // The peer's address without its port ("127.0.0.1"); empty without one.

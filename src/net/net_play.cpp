@@ -29,7 +29,7 @@ NetPlay::NetPlay(const NetOptions& options, Side side, std::unique_ptr<NetLink> 
       link_(std::move(link)),
       stepper_(stepper),
       stage_(side == Side::kHost ? Stage::kPlaying : Stage::kJoining) {
-  if (!options.password.empty()) password_.emplace(options.password);
+  if (side == Side::kHost && !options.password.empty()) password_.emplace(options.password, Password::NewSalt());
 }
 
 NetPlay::~NetPlay() = default;
@@ -92,6 +92,8 @@ void NetPlay::Service(double now, uint32_t wait_ms) {
   if (stage_ == Stage::kOver) return;
   if (side_ == Side::kHost) DropStalledGuest(now);
   if (side_ != Side::kHost && stage_ == Stage::kJoining) {
+    AnswerWhenReady();
+    if (stage_ == Stage::kOver) return;
     if (other_ == 0 && now - started_ > kStartSeconds) return Fail("nobody answers at that address");
     if (other_ != 0 && !host_answered_ && now - connected_at_ > kStartSeconds)
       return Fail("the host did not start the game within 5 s");
@@ -118,41 +120,51 @@ void NetPlay::Take(const LinkEvent& e, double now) {
     case LinkEvent::kConnected:
       other_ = e.peer;
       connected_at_ = now;
-      link_->Send(other_, static_cast<char>(side_ == Side::kGuest ? kHello : kWatchHello) + identity_);
+      agreement_ = std::make_unique<KeyAgreement>(KeyAgreement::Role::kJoiner);
+      link_->Send(other_, Encode(HelloMessage{side_ == Side::kWatcher, agreement_->Offer(), identity_}));
       break;
     case LinkEvent::kMessage:
-      TakeFromHost(e.message);
+      TakeFromHost(e);
       break;
     case LinkEvent::kDisconnected:
-      other_ = 0;
-      if (close_tick_ > 0 && rollback_->RemoteKnown() >= close_tick_) {
-        // Every input up to the host's close has come: the game ends here
-        // as on the host.
-      } else if (!Finished()) {
-        stage_ = Stage::kOver;
-        if (!rollback_) problem_ = "the host did not let this game in";
-        else problem_ = e.farewell == Farewell::kTimedOut ? "lost the host (no answer)" : "the host left the game";
-      }
+      TakeHostLeaving(e);
       break;
     case LinkEvent::kNone:
       break;
   }
 }
 
-void NetPlay::TakeFromHost(const std::string& m) {
+void NetPlay::TakeHostLeaving(const LinkEvent& e) {
+  other_ = 0;
+  // Every input up to the host's close has come: the game ends here as on
+  // the host.
+  if ((close_tick_ > 0 && rollback_->RemoteKnown() >= close_tick_) || Finished()) return;
+  stage_ = Stage::kOver;
+  if (e.farewell == Farewell::kDamaged)
+    problem_ = !welcomed_ && password_ ? "the host does not know this password"
+                                       : "a packet from the host was altered or forged on the way";
+  else if (!rollback_) problem_ = "the host did not let this game in";
+  else problem_ = e.farewell == Farewell::kTimedOut ? "lost the host (no answer)" : "the host left the game";
+}
+
+void NetPlay::TakeFromHost(const LinkEvent& e) {
+  const std::string& m = e.message;
   if (m.empty()) return;
   host_answered_ = true;
+  // Before the welcome only a challenge and a refusal come in the clear;
+  // from the welcome on, everything is sealed.
+  if (!e.sealed) {
+    if (m[0] == kChallenge && !challenge_) TakeChallenge(m);
+    else if (m[0] == kRefused && !welcomed_) Fail("the host refused this game: " + Echo(std::string_view(m).substr(1)));
+    else if (!answered_) Fail("the host does not speak this game's language");
+    return;
+  }
   switch (m[0]) {
-    case kChallenge:
-      if (!rollback_) TakeChallenge(std::string_view(m).substr(1));
-      break;
     case kWelcome:
+      welcomed_ = true;
       break;
     case kStart:
-      if (!rollback_) TakeStart(m);
-      break;
-    case kRefused:
-      Fail("the host refused this game: " + Echo(std::string_view(m).substr(1)));
+      if (welcomed_ && !rollback_) TakeStart(m);
       break;
     case kInputs:
       if (side_ == Side::kGuest) TakeInputs(m);
@@ -169,9 +181,36 @@ void NetPlay::TakeFromHost(const std::string& m) {
   }
 }
 
-void NetPlay::TakeChallenge(std::string_view nonce) {
-  if (!password_) return Fail("the host asks for a password: give it with --password or net.password");
-  link_->Send(other_, static_cast<char>(kAnswer) + password_->Answer(nonce));
+void NetPlay::TakeChallenge(std::string_view message) {
+  challenge_ = DecodeChallenge(message);
+  if (!challenge_) return Fail("the host does not speak this game's language");
+  if (challenge_->salt.empty()) return AnswerWhenReady();
+  if (options_.password.empty()) return Fail("the host asks for a password: give it with --password or net.password");
+  // The key takes a moment to make: the connection goes on meanwhile.
+  making_password_ = std::async(std::launch::async, [text = options_.password, salt = challenge_->salt] {
+    return Password(text, salt);
+  });
+}
+
+void NetPlay::AnswerWhenReady() {
+  if (!challenge_ || answered_ || other_ == 0) return;
+  if (making_password_.valid()) {
+    if (making_password_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    try {
+      password_.emplace(making_password_.get());
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+  }
+  const std::optional<KeyAgreement::Agreed> agreed =
+      agreement_->Agree(challenge_->offer, challenge_->salt.empty() ? nullptr : &*password_);
+  if (!agreed) return Fail("the host's key cannot be used");
+  // The answer goes in the clear; what the host says after it is sealed,
+  // unless it refuses.
+  link_->Send(other_, Encode(AnswerMessage{agreed->proof}));
+  link_->Secure(other_, agreed->keys, true);
+  agreement_.reset();
+  answered_ = true;
 }
 
 void NetPlay::TakeStart(std::string_view message) {
@@ -379,7 +418,9 @@ std::string NetPlay::Summary(double seconds) const {
          ", longest rollback " + std::to_string(counts.longest) + " ticks, " +
          Format("sent %.1f kB/s, received %.1f kB/s", static_cast<double>(link_->BytesSent()) / span / 1000,
                 static_cast<double>(link_->BytesReceived()) / span / 1000) +
-         (refused_ > 0 ? ", refused " + std::to_string(refused_) + " inputs out of the window" : "");
+         (refused_ > 0 ? ", refused " + std::to_string(refused_) + " inputs out of the window" : "") +
+         (link_->Unopened() > 0 ? ", dropped " + std::to_string(link_->Unopened()) + " packets that did not open"
+                                : "");
 }
 
 }  // namespace zv::net

@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "net/game_stepper.h"
+#include "net/key_agreement.h"
 #include "net/messages.h"
 #include "net/net_link.h"
 #include "net/password.h"
@@ -91,12 +93,15 @@ class NetPlay {
   // Told before each tick runs (see Rollback::before_tick).
   std::function<void(int64_t tick, bool again)> before_tick;
 
-  // A peer gets this long to say hello (and answer the password), or on a
-  // slow link kHelloRoundTrips of its round trips, at most kMostHelloSeconds;
-  // a host gets kStartSeconds to answer with the game.
+  // A peer gets this long to say hello, or on a slow link kHelloRoundTrips
+  // of its round trips, at most kMostHelloSeconds; as long again, and at
+  // least kAnswerSeconds, to answer the challenge (the password's key takes
+  // a moment to make, more on a busy machine); a host gets kStartSeconds to
+  // answer with the game.
   static constexpr double kHelloSeconds = 2;
   static constexpr double kHelloRoundTrips = 8;
   static constexpr double kMostHelloSeconds = 5;
+  static constexpr double kAnswerSeconds = 5;
   static constexpr double kStartSeconds = 5;
   // Once the host has answered, this long for its game to come (a slow,
   // lossy link takes seconds to carry a snapshot).
@@ -124,18 +129,23 @@ class NetPlay {
  private:
   // A peer that has connected to the host and not been let in yet.
   struct Visitor {
-    double since = 0;   // when it connected (the hello's deadline)
-    std::string nonce;  // the challenge it has to answer (empty: none)
+    double since = 0;   // when it connected, or was challenged (its deadline's start)
+    // Once challenged: the session's keys and the proof it has to answer with.
+    std::optional<KeyAgreement::Agreed> agreed;
     bool watcher = false;
   };
 
   NetPlay(const NetOptions& options, Side side, std::unique_ptr<NetLink> link, GameStepper& stepper);
   void Take(const LinkEvent& e, double now);
   void TakeAtHost(const LinkEvent& e, double now);
-  void TakeFromHost(const std::string& m);
-  void TakeHello(PeerId peer, Visitor& visitor, std::string_view identity);
-  void TakeChallenge(std::string_view nonce);
-  void TakeAnswer(PeerId peer, Visitor& visitor, std::string_view answer, double now);
+  void TakeFromHost(const LinkEvent& e);
+  void TakeHostLeaving(const LinkEvent& e);
+  void TakeVisitor(PeerId peer, Visitor& visitor, std::string_view message, double now);
+  void TakeHello(PeerId peer, Visitor& visitor, const HelloMessage& hello, double now);
+  void TakeChallenge(std::string_view message);
+  // Answers the host's challenge once the password's key is made (if any).
+  void AnswerWhenReady();
+  void TakeAnswer(PeerId peer, Visitor& visitor, std::string_view message, double now);
   void Admit(PeerId peer, const Visitor& visitor);
   // Refuses a second guest, or a watcher beyond the most.
   bool RefusedForRoom(PeerId peer, const Visitor& visitor);
@@ -161,7 +171,15 @@ class NetPlay {
   std::string WatcherCount() const;
 
   const NetOptions options_;
+  // The password's key: the host's from the start, a joiner's once made
+  // with the host's salt (in the background: it takes a moment).
   std::optional<Password> password_;
+  std::future<Password> making_password_;
+  // A joiner's side of the key agreement, until it has answered; the
+  // host's challenge.
+  std::unique_ptr<KeyAgreement> agreement_;
+  std::optional<ChallengeMessage> challenge_;
+  bool answered_ = false, welcomed_ = false;
   FailedPeers failed_;
   const Side side_;
   const std::string identity_;

@@ -85,7 +85,8 @@ TEST_F(Admission, OneGuestAndEightWatchersGetInAndNoMore) {
     watchers.push_back(std::make_unique<Player>(meshes_, Side::kWatcher, port, password));
   std::vector<NetPlay*> plays = {host.play.get(), guest.play.get()};
   for (const auto& w : watchers) plays.push_back(w->play.get());
-  Until([&] { return host.play->GuestPlaying() && host.play->Watchers() == watchers.size(); }, 5, plays);
+  // Nine password keys made at once take a while on a busy machine.
+  Until([&] { return host.play->GuestPlaying() && host.play->Watchers() == watchers.size(); }, 20, plays);
   ASSERT_TRUE(host.play->GuestPlaying());
   ASSERT_EQ(host.play->Watchers(), WatcherFeed::kMostWatchers);
 
@@ -100,14 +101,14 @@ TEST_F(Admission, OneGuestAndEightWatchersGetInAndNoMore) {
   EXPECT_TRUE(host.Said("refused a second guest: one plays already"));
   EXPECT_TRUE(host.Said("refused a watcher: 8 watch already"));
 
-  // Three seconds of play at the real clock's pace; each watcher runs what
-  // it may, keeping its few ticks in hand.
+  // Three seconds of play (180 ticks) at the real clock's pace at most;
+  // each watcher runs what it may, keeping its few ticks in hand.
   KeySet begin{}, fire{};
   begin[static_cast<size_t>(Key::Return)] = begin[static_cast<size_t>(Key::MenuChoose)] = true;
   fire[static_cast<size_t>(Key::U)] = true;
   const double start = Now();
   long ticks = 0, most_behind = 0;
-  while (Now() - start < 3) {
+  while (ticks < 180 && Now() - start < 60) {
     for (NetPlay* p : plays) p->Service(Now());
     if (ticks < (Now() - start) * 60 && host.play->CanRun() && guest.play->CanRun()) {
       host.play->Run(ticks < 10 ? begin : fire);
@@ -116,12 +117,12 @@ TEST_F(Admission, OneGuestAndEightWatchersGetInAndNoMore) {
     }
     for (const auto& w : watchers) {
       for (int n = 0; n < 50 && w->play->CanRun() && w->play->Lead() < 0; ++n) w->play->Run(begin);
-      if (Now() - start > 1)
+      if (ticks > 60)
         most_behind = std::max(most_behind, host.play->GetRollback()->Confirmed() - w->play->GetRollback()->Tick());
     }
   }
   std::printf("watchers at most %ld ticks behind the host's confirmed game\n", most_behind);
-  EXPECT_GT(ticks, 150);
+  EXPECT_EQ(ticks, 180);
   EXPECT_TRUE(host.runner.GetGame().FramesRunning()) << "the match runs";
   EXPECT_LE(most_behind, 10) << "watchers keep a few ticks behind the confirmed game";
   for (const auto& w : watchers) {

@@ -50,7 +50,9 @@ TEST_F(HostilePeer, AGuestThatSendsNoInputsOrFalseOnesIsDroppedAndTheOthersPlayO
     Until([&] { return host.play->Watchers() == 1 && fake.connected; }, 5, {host.play.get(), watcher.play.get()},
           &fake);
     ASSERT_TRUE(fake.connected);
-    fake.link->Send(fake.peer, static_cast<char>(kHello) + Identity(Build::Full));
+    fake.Hello();
+    Until([&] { return !fake.heard.empty(); }, 5, {host.play.get(), watcher.play.get()}, &fake);
+    ASSERT_TRUE(fake.Answer());
     Until([&] { return host.play->GuestPlaying(); }, 5, {host.play.get(), watcher.play.get()}, &fake);
     ASSERT_TRUE(host.play->GuestPlaying());
     // The host runs what it may, as fast as it may: it is soon held back
@@ -178,14 +180,15 @@ TEST_F(HostilePeer, ABurstOfRequestsNeverAnsweredLeavesTheDoorOpen) {
 }
 
 TEST_F(HostilePeer, TextFromTheNetworkIsShortAndEscaped) {
-  const std::string forged = "\x1b[2J\r" + std::string(3000, 'x') + "\na guest joined and flies pilot 2";
+  // A hello holds at most a line's worth; a refusal any length.
+  const std::string forged = "\x1b[2J\r" + std::string(150, 'x') + "\na guest joined and flies pilot 2";
   {
     // A visitor's hello with a forged identity: the host names it.
     const uint16_t port = FreePort();
     Player host(meshes_, Side::kHost, port, "");
     RawPeer visitor(NetLink::Join("127.0.0.1", port));
     Until([&] { return visitor.connected; }, 5, {host.play.get()}, &visitor);
-    visitor.link->Send(visitor.peer, static_cast<char>(kHello) + forged);
+    visitor.link->Send(visitor.peer, Encode(HelloMessage{false, visitor.greeting.Offer(), forged}));
     Until([&] { return host.Said("refused"); }, 5, {host.play.get()}, &visitor);
     ASSERT_TRUE(host.Said("refused")) << "the forged hello was refused";
     for (const std::string& news : host.news) {
@@ -200,7 +203,7 @@ TEST_F(HostilePeer, TextFromTheNetworkIsShortAndEscaped) {
     Player guest(meshes_, Side::kGuest, port, "");
     Until([&] { return !fake_host.heard.empty(); }, 5, {guest.play.get()}, &fake_host);
     ASSERT_FALSE(fake_host.heard.empty());
-    fake_host.link->Send(fake_host.peer, static_cast<char>(kRefused) + forged);
+    fake_host.link->Send(fake_host.peer, static_cast<char>(kRefused) + forged + std::string(3000, 'x'));
     Until([&] { return guest.play->GetStage() == NetPlay::Stage::kOver; }, 5, {guest.play.get()}, &fake_host);
     const std::string& problem = guest.play->Problem();
     EXPECT_EQ(problem.rfind("the host refused this game: \\x1b[2J\\x0dxxx", 0), 0u) << problem;

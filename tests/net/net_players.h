@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "net/handshake.h"
+#include "net/messages.h"
 #include "net/net_play.h"
 #include "sim/runner.h"
 
@@ -67,10 +69,27 @@ struct RawPeer {
     if (e.kind == LinkEvent::kDisconnected) connected = false;
     if (e.kind == LinkEvent::kMessage) heard.push_back(e.message);
   }
+  // Says hello to the host as a joiner of this build would.
+  void Hello(bool watcher = false) {
+    link->Send(peer, Encode(HelloMessage{watcher, greeting.Offer(), Identity(Build::Full)}));
+  }
+  // Answers the host's challenge, the last thing heard, with the proof for
+  // `password` (none: the host has none); from then on what this peer
+  // sends is sealed. False when the challenge cannot be read.
+  bool Answer(const Password* password = nullptr) {
+    const std::optional<ChallengeMessage> challenge = heard.empty() ? std::nullopt : DecodeChallenge(heard.back());
+    if (!challenge) return false;
+    const std::optional<KeyAgreement::Agreed> agreed = greeting.Agree(challenge->offer, password);
+    if (!agreed) return false;
+    link->Send(peer, Encode(AnswerMessage{agreed->proof}));
+    link->Secure(peer, agreed->keys, true);
+    return true;
+  }
   std::unique_ptr<NetLink> link;
   bool connected = false;
   PeerId peer = 0;
   std::vector<std::string> heard;
+  KeyAgreement greeting{KeyAgreement::Role::kJoiner};
 };
 
 // Services everything until `done` or `seconds` have passed; the time taken.
