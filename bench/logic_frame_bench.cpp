@@ -204,7 +204,7 @@ void MeasureRollback() {
     game.battle.ship(n).model->SetPosition(static_cast<float>(2 * n), 0, 30);
   }
   game.SetMenuVisible(false);
-  zv::net::GameStepper stepper(game, runner.Player(), runner.Keys(), runner.WallClock(), {});
+  zv::net::GameStepper stepper(game, runner.Player().Driver(), runner.Keys(), runner.WallClock(), {});
   for (int i = 0; i < 1200; ++i) stepper.Run(0);
   constexpr long kTicks = zv::net::Rollback::kMostPredicted;
   std::vector<zv::net::Checkpoint> points(kTicks + 1);

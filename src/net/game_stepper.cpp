@@ -11,12 +11,12 @@ void GameStepper::Run(InputBits bits) {
     return;
   }
   keys_.HoldForTicks(KeysOf(bits));
-  player_.RunTicks(1);
+  driver_.RunTick();
 }
 
 void GameStepper::Save(Checkpoint& point) const {
   point.hash = game_.SaveState(point.game);
-  point.ticks = player_.Ticks();
+  point.ticks = driver_.Ticks();
   point.keys = keys_;
   point.wall = clock_.wall;
   point.sounds_kept = kept_.sounds ? kept_.sounds->events.size() : 0;
@@ -27,7 +27,7 @@ void GameStepper::Restore(const Checkpoint& point) {
   clock_.wall = point.wall;
   game_.RestoreState(point.game);
   keys_ = point.keys;
-  player_.ReturnTo(point.ticks);
+  driver_.ReturnTo(point.ticks);
   if (kept_.sounds) kept_.sounds->events.resize(std::min(kept_.sounds->events.size(), point.sounds_kept));
   if (kept_.messages) kept_.messages->errors.resize(std::min(kept_.messages->errors.size(), point.errors_kept));
 }

@@ -10,16 +10,16 @@
 
 #include "match/game.h"
 #include "net/tick_input.h"
+#include "match/tick_clock.h"
 #include "replay/headless_services.h"
-#include "replay/script_player.h"
 
 namespace zv::net {
 
 struct Checkpoint {
   std::vector<std::byte> game;
   uint64_t hash = 0;  // the state's hash (Game::SaveState): equal games, equal hashes
-  sim::ScriptPlayer::TickPlace ticks{};
-  sim::SimKeyboard keys;
+  TickDriver::Place ticks{};
+  TickKeyboard keys;
   double wall = 0;
   size_t sounds_kept = 0, errors_kept = 0;
 };
@@ -32,8 +32,8 @@ class GameStepper {
     sim::SoundRecorder* sounds = nullptr;
     sim::MessageRecorder* messages = nullptr;
   };
-  GameStepper(Game& game, sim::ScriptPlayer& player, sim::SimKeyboard& keys, sim::VirtualClock& clock, Kept kept)
-      : game_(game), player_(player), keys_(keys), clock_(clock), kept_(kept) {}
+  GameStepper(Game& game, TickDriver& driver, TickKeyboard& keys, VirtualClock& clock, Kept kept)
+      : game_(game), driver_(driver), keys_(keys), clock_(clock), kept_(kept) {}
 
   // One tick holding `bits`; with the close bit the game closes instead.
   void Run(InputBits bits);
@@ -41,14 +41,14 @@ class GameStepper {
   // Throws SnapshotError for a damaged snapshot (one from the network).
   void Restore(const Checkpoint& point);
   // The wall time at which the next tick ends.
-  double NextTickEnd() const { return player_.NextTickEnd(); }
+  double NextTickEnd() const { return driver_.NextTickEnd(); }
   const Game& GetGame() const { return game_; }
 
  private:
   Game& game_;
-  sim::ScriptPlayer& player_;
-  sim::SimKeyboard& keys_;
-  sim::VirtualClock& clock_;
+  TickDriver& driver_;
+  TickKeyboard& keys_;
+  VirtualClock& clock_;
   Kept kept_;
 };
 

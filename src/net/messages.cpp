@@ -44,7 +44,7 @@ bool PossibleClock(const Checkpoint& point) {
   if (!within(point.wall)) return false;
   if (!point.ticks.ticking) return true;
   if (!within(point.ticks.origin) || point.ticks.tick < 0 || point.ticks.tick > kMostTick) return false;
-  const double tick_end = point.ticks.origin + static_cast<double>(point.ticks.tick) / sim::ScriptPlayer::kTicksPerSecond;
+  const double tick_end = point.ticks.origin + static_cast<double>(point.ticks.tick) / TickDriver::kTicksPerSecond;
   return point.wall >= tick_end - 1 && point.wall <= tick_end + 60;
 }
 

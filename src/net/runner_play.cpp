@@ -77,7 +77,7 @@ int PlayNetworkScript(const RunnerNetOptions& options, const std::vector<sim::Co
   if (!ReadScript(script, steps, dumps)) return 2;
 
   sim::Runner runner(build, meshes);
-  GameStepper stepper(runner.GetGame(), runner.Player(), runner.Keys(), runner.WallClock(),
+  GameStepper stepper(runner.GetGame(), runner.Player().Driver(), runner.Keys(), runner.WallClock(),
                       {&runner.KeptSounds(), &runner.KeptMessages()});
   NetOptions net;
   net.build = build;

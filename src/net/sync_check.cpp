@@ -19,7 +19,7 @@ class SyncCheck {
  public:
   SyncCheck(Build build, MeshLoader& meshes, int64_t every)
       : runner_(build, meshes),
-        stepper_(runner_.GetGame(), runner_.Player(), runner_.Keys(), runner_.WallClock(),
+        stepper_(runner_.GetGame(), runner_.Player().Driver(), runner_.Keys(), runner_.WallClock(),
                  {&runner_.KeptSounds(), &runner_.KeptMessages()}),
         every_(every) {}
 

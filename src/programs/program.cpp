@@ -92,7 +92,7 @@ Program::Program(const ProgramOptions& options)
   } catch (const std::exception& e) {
     services.messages->ShowStandardError(e.what());
   }
-  if (live_) ticker_ = std::make_unique<sim::ScriptPlayer>(*game_, tick_keys_, game_clock_, *services.messages);
+  if (live_) ticker_ = std::make_unique<TickDriver>(*game_, game_clock_);
   // A replay's options come from its recording.
   const MatchOptions seed_rules = game_->match_options;
   if (live_) game_->SetMatchOptions(options.match);
@@ -112,9 +112,8 @@ Program::Program(const ProgramOptions& options)
 
 void Program::StartTickClock() {
   messages_.TakeTimeShown();  // boxes before the start hold up no game time
-  tick_origin_ = clock_.Now();
-  tick_slots_ = 0;
-  event_clock_offset_ = tick_origin_ - static_cast<double>(SDL_GetTicks64()) / 1000;
+  slots_.Start(clock_.Now());
+  event_clock_offset_ = clock_.Now() - static_cast<double>(SDL_GetTicks64()) / 1000;
 }
 
 Program::~Program() = default;
@@ -293,7 +292,7 @@ bool Program::RunTick() {
   const KeySet held = SampleKeys();
   tick_keys_.HoldForTicks(held);
   if (recorder_) recorder_->Tick(held);
-  ticker_->RunTicks(1);
+  ticker_->RunTick();
   // A press the game acted on reads as up from now on until it is pressed
   // again: the frame after the poll that hid the menu does not see Escape
   // still held and open it again. A menu key held on repeats. (A network
@@ -303,10 +302,9 @@ bool Program::RunTick() {
 }
 
 bool Program::Turn(bool wait) {
-  const double slot = 1.0 / sim::ScriptPlayer::kTicksPerSecond;
   if (wait && !game_->FramesRunning()) {
     // Nothing moves until an event comes or the next tick slot begins.
-    const double until = tick_origin_ + static_cast<double>(tick_slots_ + 1) * slot - clock_.Now();
+    const double until = slots_.End(slots_.Passed() + 1) - clock_.Now();
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(std::ceil(until * 1000), 0.0, 1000.0)));
     BeginFrameWork();
   }
@@ -316,19 +314,15 @@ bool Program::Turn(bool wait) {
     // The game stands still behind the screen: no tick falls due while it
     // is up.
     HandleEventsBefore(INFINITY);
-    tick_origin_ = now - static_cast<double>(tick_slots_) * slot;
+    slots_.StandStill(now);
     if (game_->Closed()) return false;
   }
-  const double passed = std::floor((now - tick_origin_) / slot);
-  const long due = static_cast<long>(std::min(passed, static_cast<double>(tick_slots_ + kMostTicksPerTurn)));
-  // Drawing fell behind (or the process stood still): the game catches up
-  // this much and then slows down rather than run ever longer batches.
-  if (passed > static_cast<double>(due)) tick_origin_ = now - static_cast<double>(due) * slot;
+  const int64_t due = slots_.Due(now, kMostTicksPerTurn);
   // A network game's closed game still confirms its last ticks.
   const bool stop_when_closed = !network_.run;
-  while (tick_slots_ < due) {
-    ++tick_slots_;
-    HandleEventsBefore(tick_origin_ + static_cast<double>(tick_slots_) * slot);
+  while (slots_.Passed() < due) {
+    slots_.Pass();
+    HandleEventsBefore(slots_.End(slots_.Passed()));
     // After the close request nothing more runs, as in the runner.
     if (game_->Closed() && stop_when_closed) return false;
     // Where everything stands before the slot's tick: the pictures until
@@ -336,23 +330,21 @@ bool Program::Turn(bool wait) {
     if (smooth_motion_) motion_.Capture(*game_->arena->scene);
     // A pause after Escape moved the game's clock past the ticks it covers:
     // their slots pass without a tick.
-    if (ticker_->NextTickEnd() <= static_cast<double>(tick_slots_) * slot + IntervalTimer::kSameInstant &&
+    if (ticker_->NextTickEnd() <= static_cast<double>(slots_.Passed()) * TickSlots::kSlot + IntervalTimer::kSameInstant &&
         !RunTick()) {
-      // The network game waits for the other side: this slot and the ones
-      // after it come a slot later.
-      --tick_slots_;
-      tick_origin_ += slot;
+      // The network game waits for the other side.
+      slots_.Postpone();
       break;
     }
     if (game_->Closed() && stop_when_closed) return false;
   }
   // While a box was up inside the window, the game stood still: its time
   // goes on from where it stopped, as if the box had taken no time.
-  tick_origin_ += messages_.TakeTimeShown();
-  if (network_.lead) tick_origin_ += pace_.OriginShift(network_.lead(), now, slot);
+  slots_.Delay(messages_.TakeTimeShown());
+  if (network_.lead) slots_.Delay(pace_.OriginShift(network_.lead(), now, TickSlots::kSlot));
   // The share of the newest slot that has passed: with smooth motion the
   // picture runs that far from before the slot's tick to after it.
-  motion_.SetShare(smooth_motion_ ? (clock_.Now() - tick_origin_) / slot - static_cast<double>(tick_slots_) : 1);
+  motion_.SetShare(smooth_motion_ ? slots_.Share(clock_.Now()) : 1);
   if (network_.draw) network_.draw();
   else Draw();
   Present();
@@ -366,7 +358,7 @@ void Program::Run() {
 void Program::Loop(const std::function<bool()>& turn) {
   window_->Show();
   // The game's time starts with the loop; what start-up took is not owed.
-  if (tick_slots_ == 0) StartTickClock();
+  if (slots_.Passed() == 0) StartTickClock();
   double next_turn = clock_.Now();
   // A network game's turn ends the loop itself: a quit asks the other side
   // to close too.

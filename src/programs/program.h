@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "match/game.h"
+#include "match/tick_clock.h"
+#include "programs/tick_slots.h"
 #include "net/pace.h"
 #include "net/rollback_sound.h"
 #include "audio/openal_sound.h"
@@ -30,7 +32,6 @@
 #include "replay/background_writer.h"
 #include "replay/recorder.h"
 #include "replay/headless_services.h"
-#include "replay/script_player.h"
 
 namespace zv {
 
@@ -101,7 +102,7 @@ class Program {
   // sleeps until an event comes or the next tick is due. False once the
   // window has closed, by the game or by SIGTERM or SIGINT.
   bool Turn(bool wait);
-  static constexpr long kMostTicksPerTurn = 15;
+  static constexpr int64_t kMostTicksPerTurn = 15;
   // The window's own events: its size, and the switch between fullscreen
   // and windowed (F11, Alt+Enter), and the mute key.
   void HandleWindowEvent(const SDL_Event& e);
@@ -149,9 +150,9 @@ class Program {
   const NetworkTicks& NetworkHooks() const { return network_; }
   Build GetBuild() const { return game_->build; }
   // The fixed clock's parts, which a network game steps the game with.
-  sim::ScriptPlayer& Ticker() { return *ticker_; }
-  sim::SimKeyboard& TickKeys() { return tick_keys_; }
-  sim::VirtualClock& GameClock() { return game_clock_; }
+  TickDriver& Ticker() { return *ticker_; }
+  TickKeyboard& TickKeys() { return tick_keys_; }
+  VirtualClock& GameClock() { return game_clock_; }
   // Records one tick (a network game's confirmed ticks), or the close.
   void Record(const KeySet& keys);
   void RecordClose();
@@ -234,14 +235,13 @@ class Program {
   net::PaceKeeper pace_;  // a network game keeps within a few ticks of the other side
   // The fixed clock: the game's own wall clock and keys, which the ticks
   // move and set; the local keys, or what stands between them and the game.
-  sim::VirtualClock game_clock_;
-  sim::SimKeyboard tick_keys_;
+  VirtualClock game_clock_;
+  TickKeyboard tick_keys_;
   // What the game reads of tick_keys_: a command key it read has acted.
   WatchedKeys game_keys_{tick_keys_};
   Keyboard* tick_source_ = nullptr;
-  std::unique_ptr<sim::ScriptPlayer> ticker_;
-  double tick_origin_ = 0;  // on clock_: when tick slot 0 began
-  long tick_slots_ = 0;     // slots of 1/60 s passed on the real clock
+  std::unique_ptr<TickDriver> ticker_;
+  TickSlots slots_;  // the ticks' slots on clock_
   double event_clock_offset_ = 0;  // clock_ minus SDL's event timestamps
   struct QueuedEvent {
     SDL_Event event;

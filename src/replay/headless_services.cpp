@@ -30,21 +30,6 @@ void SimKeyboard::Hold(const std::vector<Key>& keys) {
   for (size_t k = 0; k < held_.size(); ++k) held_[k] = StandsFor(static_cast<Key>(k), keys);
 }
 
-void SimKeyboard::HoldForTicks(const KeySet& keys) {
-  for (size_t k = 0; k < held_.size(); ++k)
-    if (keys[k] && !held_[k]) tapped_[k] = true;
-  held_ = keys;
-  ticking_ = true;
-}
-
-bool SimKeyboard::IsDown(Key key) const {
-  const bool down = held_[Index(key)];
-  // A press a frame has read held has counted: the poll does not count it
-  // again once it is let go.
-  if (down && ticking_) tapped_[Index(key)] = false;
-  return down;
-}
-
 void SimKeyboard::Tap(const std::vector<Key>& keys) {
   for (size_t k = 0; k < tapped_.size(); ++k) tapped_[k] = tapped_[k] || StandsFor(static_cast<Key>(k), keys);
 }

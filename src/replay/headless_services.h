@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/services.h"
+#include "match/tick_clock.h"
 #include "replay/script.h"
 
 namespace zv::sim {
@@ -22,43 +23,14 @@ namespace zv::sim {
 // counts as held at the next poll, once; frames never see it.
 //
 // The fixed clock's ticks hold their keys as the programs' keyboard gives
-// them: exactly the keys named, none standing for another; a key that was
-// not held in the tick before went down, and the next menu poll sees it
-// once even if it was let go before the poll, unless a frame read it held
-// first.
-class SimKeyboard : public Keyboard {
+// them (TickKeyboard).
+class SimKeyboard : public TickKeyboard {
  public:
   void Hold(const std::vector<Key>& keys);
   void Tap(const std::vector<Key>& keys);
-  void HoldForTicks(const KeySet& keys);
-  bool IsDown(Key key) const override;
-  bool IsDownForPoll(Key key) const override { return held_[Index(key)] || tapped_[Index(key)]; }
-  void PollDone() override { tapped_.fill(false); }
-  // Where the keys stand (a network game sends it with a snapshot).
-  const KeySet& Held() const { return held_; }
-  const KeySet& Tapped() const { return tapped_; }
-  bool Ticking() const { return ticking_; }
-  void Set(const KeySet& held, const KeySet& tapped, bool ticking) {
-    held_ = held;
-    tapped_ = tapped;
-    ticking_ = ticking;
-  }
-
- private:
-  static size_t Index(Key key) { return static_cast<size_t>(key); }
-
-  KeySet held_{};
-  mutable KeySet tapped_{};
-  bool ticking_ = false;  // the keys come from ticks
 };
 
-class VirtualClock : public Clock {
- public:
-  double Now() const override { return wall; }
-  // Nothing waits: the pause only moves virtual time on.
-  void Sleep(double seconds) override { wall += seconds; }
-  double wall = 0;
-};
+using zv::VirtualClock;
 
 // Sounds and error boxes kept between two dumps; those beyond are only
 // counted, so a long `run` cannot fill the memory with them.

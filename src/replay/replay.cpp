@@ -32,7 +32,7 @@ double RecordingLength(std::string_view text) {
     ScriptReader reader(text);
     while (const auto c = reader.Next()) {
       if (c->op == Op::SetWall) wall = c->numbers[0];
-      if (c->op == Op::Ticks) wall += c->numbers[0] / ScriptPlayer::kTicksPerSecond;
+      if (c->op == Op::Ticks) wall += TickDriver::Seconds(c->numbers[0]);
       if (c->op == Op::Frame) wall += c->numbers[0];
       furthest = std::max(furthest, wall);
     }

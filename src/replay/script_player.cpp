@@ -121,23 +121,6 @@ void ScriptPlayer::Run(double seconds, double fps) {
   if (clock_.wall < end) clock_.wall = end;
 }
 
-int64_t ScriptPlayer::NextTick() const {
-  if (!ticking_) return 1;
-  int64_t next = tick_ + 1;
-  // Straight to a tick that has ended by now (a clock set far ahead passes
-  // over billions of them), then on a tick at a time as the rounding asks.
-  // Tick ends only grow with the tick, so every tick passed over has ended.
-  const double ended = std::floor((clock_.wall - tick_origin_) * kTicksPerSecond) - 1;
-  if (ended > static_cast<double>(next) && ended < 1e15 && TickEnd(static_cast<int64_t>(ended)) <= clock_.wall)
-    next = static_cast<int64_t>(ended);
-  while (TickEnd(next) <= clock_.wall) ++next;
-  return next;
-}
-
-double ScriptPlayer::NextTickEnd() const {
-  return ticking_ ? TickEnd(NextTick()) : clock_.wall + 1.0 / kTicksPerSecond;
-}
-
 void ScriptPlayer::PlayTicks(const Command& c, int64_t count) {
   if (game_.Closed()) return;
   KeySet keys{};
@@ -148,35 +131,9 @@ void ScriptPlayer::PlayTicks(const Command& c, int64_t count) {
 
 void ScriptPlayer::RunTicks(int64_t count) {
   for (int64_t i = 0; i < count && !game_.Closed(); ++i) {
-    RunTick();
+    driver_.RunTick();
     if (after_step) after_step();
   }
-}
-
-// As `run` makes its steps: timers first when due at the same instant as
-// the frame.
-void ScriptPlayer::RunTick() {
-  if (!ticking_) {
-    ticking_ = true;
-    tick_origin_ = clock_.wall;
-  }
-  tick_ = NextTick();
-  const double end = TickEnd(tick_);
-  bool frame_done = false;
-  for (;;) {
-    if (game_.Closed()) return;
-    const double timer_due = game_.NextTimerDue();
-    const bool frame_due = game_.FramesRunning() && !frame_done;
-    const double due = std::min(timer_due, frame_due ? end : INFINITY);
-    if (due > end + IntervalTimer::kSameInstant) break;
-    if (due > clock_.wall) clock_.wall = due;
-    game_.FireDueTimers(clock_.wall);
-    if (game_.FramesRunning() && !frame_done && end <= clock_.wall) {
-      game_.RunFrameAt(clock_.wall);
-      frame_done = true;
-    }
-  }
-  if (clock_.wall < end) clock_.wall = end;
 }
 
 }  // namespace zv::sim

@@ -37,7 +37,7 @@ inline long ResidentKiB() {
 struct Player {
   Player(MeshLoader& meshes, Side side, uint16_t port, const std::string& password)
       : runner(Build::Full, meshes),
-        stepper(runner.GetGame(), runner.Player(), runner.Keys(), runner.WallClock(), {}) {
+        stepper(runner.GetGame(), runner.Player().Driver(), runner.Keys(), runner.WallClock(), {}) {
     NetOptions options;
     options.password = password;
     options.tell = [this](const std::string& text) { news.push_back(text); };

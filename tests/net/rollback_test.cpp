@@ -17,7 +17,7 @@ namespace {
 struct Side {
   Side(MeshLoader& meshes, net::Side side)
       : runner(Build::Full, meshes),
-        stepper(runner.GetGame(), runner.Player(), runner.Keys(), runner.WallClock(),
+        stepper(runner.GetGame(), runner.Player().Driver(), runner.Keys(), runner.WallClock(),
                 {&runner.KeptSounds(), &runner.KeptMessages()}),
         rollback(stepper, side, 0, 0, 0) {}
   sim::Runner runner;
