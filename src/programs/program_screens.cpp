@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "render/hud_layout.h"
 #include "render/panel_screen.h"
 
 namespace zv {
@@ -107,10 +108,8 @@ void ProgramScreens::Add(Overlay& out, const FontAtlas& font, int width, int hei
   if (which_ == Which::Options) AddPanelScreen(out, font, options_->Screen(), width, height);
   if (Open() || !menu_shown) return;
   const std::string hint = std::string(kControlsKeyName) + ": controls    " + kOptionsKeyName + ": options";
-  constexpr float kMargin = 10;
   const float x = std::floor((static_cast<float>(width) - static_cast<float>(font.TextWidth(hint))) / 2);
-  const float y = static_cast<float>(height) - kMargin - static_cast<float>(font.CharHeight());
-  out.texts.push_back({hint, x, y, 1, {1, 1, 1, 1}, true});
+  out.texts.push_back({hint, x, FootLineTop(height, font), 1, {1, 1, 1, 1}, true});
 }
 
 }  // namespace zv

@@ -26,13 +26,29 @@ PixelRect HudSpriteRect(const HudSprite& s);
 // there, centre centres it; the node's scale enlarges it about the position.
 PixelRect HudTextRect(const HudText& t, const FontAtlas& font);
 
+// A line of keys at the window's bottom, centred (the start screen names
+// the keys of the controls and options screens there): its top.
+float FootLineTop(int height, const FontAtlas& font);
+
+// The part of a window the menu may fill: below the HUD's top band (as
+// large as the HUD is drawn) and above the foot line.
+struct MenuRoom {
+  float width = 0, top = 0, bottom = 0;
+};
+MenuRoom RoomForMenu(int width, int height, const FontAtlas& font);
+
 struct MenuLayout {
   PixelRect box, title;
   std::vector<PixelRect> entries;
+  float text_scale = 1;  // the entries' text
 };
 
 // The menu box centred on the menu's position: the title picture, a gap of
 // the spacing, then the entries one below the other, each centred.
 void LayoutMenu(const GameMenu& menu, const FontAtlas& font, MenuLayout& out);
+// The same, made to fit `room` where it does not at its own size: the
+// title picture shrinks first (to a fifth), then the whole menu; a menu
+// that fits but crosses the room's edges moves inside them.
+void LayoutMenu(const GameMenu& menu, const FontAtlas& font, const MenuRoom& room, MenuLayout& out);
 
 }  // namespace zv

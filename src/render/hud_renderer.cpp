@@ -135,15 +135,20 @@ void HudRenderer::Add(const HudText& text) {
   Text(text.text, r.x * scale_, r.y * scale_, text.Scale().x * scale_, text.Scale().y * scale_, text.colour);
 }
 
+void HudRenderer::SetWindow(int width, int height) {
+  scale_ = HudScale(width, height);
+  menu_room_ = RoomForMenu(width, height, font_);
+}
+
 void HudRenderer::Add(const GameMenu& menu) {
-  LayoutMenu(menu, font_, menu_layout_);
+  LayoutMenu(menu, font_, menu_room_, menu_layout_);
   if (menu.background_colour[3] > 0)
     Quad(menu_layout_.box, {0, 0, 0, 0}, menu.background_colour, 0, kNoTexture, Blending::Transparency, kNoEnv);
   if (menu.title.material) MaterialQuad(menu_layout_.title, {0, 1, 1, 0}, menu.title);
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const PixelRect& r = menu_layout_.entries[i];
     const Colour& colour = static_cast<int>(i) == menu.selected ? menu.active_colour : menu.inactive_colour;
-    OutlinedText(menu.items[i], r.x, r.y, 1, colour);
+    OutlinedText(menu.items[i], r.x, r.y, menu_layout_.text_scale, colour);
   }
 }
 

@@ -29,9 +29,9 @@ class HudRenderer {
   const FontAtlas& Font() const { return font_; }
 
   void Clear();
-  // HUD sprites and texts are drawn at this scale about the window's top-left
-  // corner (the menu, centred by the game, is not).
-  void SetScale(float scale) { scale_ = scale; }
+  // The window drawn into: HUD sprites and texts are drawn at HudScale
+  // about its top-left corner, the menu fits the room the HUD leaves.
+  void SetWindow(int width, int height);
   void Add(const HudSprite& sprite);
   void Add(const HudText& text);
   void Add(const GameMenu& menu);
@@ -80,6 +80,7 @@ class HudRenderer {
   MenuLayout menu_layout_;
   int draw_calls_ = 0;
   float scale_ = 1;
+  MenuRoom menu_room_;
 };
 
 }  // namespace zv

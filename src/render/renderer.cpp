@@ -152,7 +152,7 @@ void Renderer::Collect(const Node& node) {
       hud_.Add(static_cast<const HudText&>(node));
       break;
     case NodeKind::GameMenu:
-      hud_.Add(static_cast<const GameMenu&>(node));
+      menus_.push_back(&static_cast<const GameMenu&>(node));
       break;
     case NodeKind::Dummy:
     case NodeKind::Camera:
@@ -290,6 +290,7 @@ void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<c
   items_.clear();
   planes_.clear();
   free_forms_.clear();
+  menus_.clear();
   sprite_spheres_.clear();
   lights_.count = 0;
   for (ProxyGroup& g : proxy_groups_) {
@@ -303,7 +304,7 @@ void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<c
   view_ = CameraViewMatrix(basis);
   projection_ = CameraProjectionMatrix(camera, width, height);
   eye_ = basis.eye;
-  hud_.SetScale(HudScale(width, height));
+  hud_.SetWindow(width, height);
   for (const ArenaLabel& label : labels) {
     const glm::vec4 clip = projection_ * view_ * glm::vec4(label.at.x, label.at.y, label.at.z, 1);
     if (clip.w <= 0) continue;  // behind the camera
@@ -312,6 +313,9 @@ void Renderer::Draw(const CameraNode& camera, int width, int height, std::span<c
     hud_.AddLabel(label.text, x, y, label.colour);
   }
   Collect(*arena_.scene);
+  // Menus go over the whole HUD: in small windows the HUD shrinks towards
+  // the top-left corner and its texts can come to lie under the menu.
+  for (const GameMenu* menu : menus_) hud_.Add(*menu);
 
   // Meshes that serve as a master for proxies are drawn only through them;
   // meshes wholly outside the view not at all.

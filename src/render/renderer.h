@@ -193,6 +193,7 @@ class Renderer {
   const GlProgram* current_program_ = nullptr;
   std::vector<ProxyGroup> proxy_groups_;
   std::vector<const FreeFormNode*> free_forms_;
+  std::vector<const GameMenu*> menus_;
   Lights lights_;
   long frame_ = 0;
   glm::mat4 view_{1}, projection_{1};

@@ -160,6 +160,49 @@ TEST(MessageBoxLayoutTest, TheBoxFitsTheWindowAndKeepsTheText) {
   EXPECT_NEAR(box.panel.y + box.panel.h / 2, 360, 1);
 }
 
+// The game's menu, as the arena makes it, in windows from 320 x 240 up:
+// inside the room the HUD and the foot line leave; from 640 x 360 up its
+// entries at full size (the title picture gives way first); where it fits
+// at its own size it stays as it is.
+TEST(HudLayoutTest, MenuFitsTheRoomTheHudLeaves) {
+  const FontAtlas font(Font16(), kFontFile);
+  GameMenu menu;
+  menu.items = {"back", "DeathMach(Human Vs Human)", "DeathMach(Human Vs AI)", "DeathMach(AI Vs Human)",
+                "Go to \"kavi;)\"", "Exit"};
+  MaterialLibrary lib("hud");
+  Material title;
+  title.name = "kavi";
+  lib.Add(title);
+  menu.title.Assign(lib, "kavi");
+  menu.title_width = 180;
+  menu.title_height = 222;
+  menu.margin_horz = menu.margin_vert = 22;
+  menu.spacing = 11;
+  const auto same = [](const PixelRect& a, const PixelRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  };
+  for (const auto& [width, height] : {std::pair{320, 240}, {640, 360}, {960, 540}, {1280, 720}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    menu.SetPosition(static_cast<float>(width) / 2, static_cast<float>(height) / 2, 0);
+    const MenuRoom room = RoomForMenu(width, height, font);
+    MenuLayout natural, fitted;
+    LayoutMenu(menu, font, natural);
+    LayoutMenu(menu, font, room, fitted);
+    constexpr float kRounding = 0.01f;
+    EXPECT_TRUE(Within(fitted.box, {0, room.top - kRounding, room.width, room.bottom - room.top + 2 * kRounding}));
+    EXPECT_TRUE(Within(fitted.title, fitted.box));
+    for (const PixelRect& entry : fitted.entries) EXPECT_TRUE(Within(entry, fitted.box));
+    if (width >= 640) {
+      EXPECT_EQ(fitted.text_scale, 1);
+      EXPECT_GE(fitted.title.h, 222 / 5.0f);
+    }
+    if (height >= 720) {
+      EXPECT_TRUE(same(fitted.box, natural.box) && same(fitted.title, natural.title));
+      for (size_t i = 0; i < menu.items.size(); ++i) EXPECT_TRUE(same(fitted.entries[i], natural.entries[i]));
+    }
+  }
+}
+
 // Every screen drawn over the game keeps its texts inside the window, from
 // the smallest window up; the options screen keeps its chosen row in view.
 TEST(OverlayLayoutTest, ScreensFitEveryWindow) {

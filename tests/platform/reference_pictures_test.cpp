@@ -95,12 +95,20 @@ Capture ReadReference(const std::filesystem::path& path) {
   return c;
 }
 
-// Copies the reference's pixels under the menu's entries into `c`.
-void LeaveOutMenuEntries(Program& program, const Capture& reference, Capture& c) {
-  MenuLayout layout;
-  LayoutMenu(*program.GetGame().menu, program.GetRenderer().Font(), layout);
+// Copies the reference's pixels under the menu's entries into `c`; and,
+// as the menu now fits the room the HUD leaves where the references had it
+// at its own size, under its title picture at both places.
+void LeaveOutMenu(Program& program, const Capture& reference, Capture& c) {
+  const GameMenu& menu = *program.GetGame().menu;
+  const FontAtlas& font = program.GetRenderer().Font();
+  MenuLayout natural, fitted;
+  LayoutMenu(menu, font, natural);
+  LayoutMenu(menu, font, RoomForMenu(c.width, c.height, font), fitted);
+  std::vector<PixelRect> left_out = {natural.title, fitted.title};
+  for (const MenuLayout* layout : {&natural, &fitted})
+    left_out.insert(left_out.end(), layout->entries.begin(), layout->entries.end());
   const int outline = 3;
-  for (const PixelRect& r : layout.entries)
+  for (const PixelRect& r : left_out)
     for (int y = std::max(0, int(r.y) - outline); y < std::min(c.height, int(r.y + r.h) + outline); ++y)
       for (int x = std::max(0, int(r.x) - outline); x < std::min(c.width, int(r.x + r.w) + outline); ++x)
         std::copy_n(reference.At(x, y), 3, &c.rgb[(static_cast<size_t>(y) * c.width + x) * 3]);
@@ -133,10 +141,11 @@ TEST(ReferencePicturesTest, FixedScenesLookAsInTheReferences) {
     const Capture reference =
         ReadReference(std::filesystem::path(ZORVANE_REFERENCE_PICTURES) / reference_file);
     ASSERT_TRUE(reference.width == kWidth && reference.height == kHeight) << "cannot read " << reference_file;
-    // The menu's entries have an outline since the references were made:
-    // the rows they take are left out (platform_render checks them).
+    // The menu's entries have an outline since the references were made,
+    // and the menu moved: where it is and was is left out (platform_render
+    // and platform_window_* check it).
     Capture compared = now;
-    if (program.GetGame().menu->visible) LeaveOutMenuEntries(program, reference, compared);
+    if (program.GetGame().menu->visible) LeaveOutMenu(program, reference, compared);
     const PictureDifference d = Compare(reference, compared);
     EXPECT_LE(d.mean, kMeanBound) << "this run's picture is " << written;
     EXPECT_LE(d.ShareAbove(kPixelBound), kShareAbove) << "this run's picture is " << written;
@@ -152,7 +161,7 @@ TEST(ReferencePicturesTest, FixedScenesLookAsInTheReferences) {
     program.GetRenderer().SetSceneScale(1);
     const std::string written_half = std::string("pictures/") + scene.name + "-half-scale.png";
     ASSERT_TRUE(WritePng(half, written_half));
-    if (program.GetGame().menu->visible) LeaveOutMenuEntries(program, reference, half);
+    if (program.GetGame().menu->visible) LeaveOutMenu(program, reference, half);
     const PictureDifference h = Compare(reference, half);
     std::printf("%s at scene scale 0.5: mean %.3f steps, %.5f of the pixels more than %d steps off\n", scene.name,
                 h.mean, h.ShareAbove(kHalfPixelBound), kHalfPixelBound);
