@@ -132,7 +132,7 @@ void Program::HandleWindowEvent(const SDL_Event& e) {
 }
 
 void Program::HandleEvent(const SDL_Event& e) {
-  if (screens_ && screens_->HandleEvent(e, settings_->settings)) return;
+  if (screens_ && screens_->HandleEvent(e, SettingsInForce())) return;
   keyboard_.HandleEvent(e);
   if (e.type == SDL_QUIT) {
     RequestClose();
@@ -161,13 +161,23 @@ void Program::SaveToggle(const char* what) {
     std::fprintf(stderr, "zorvane: %s is not saved: %s\n", what, error.c_str());
 }
 
+Settings Program::SettingsInForce() const {
+  Settings s = settings_->settings;
+  s.window_mode = window_->Fullscreen() ? WindowMode::Fullscreen : WindowMode::Windowed;
+  return s;
+}
+
 void Program::ApplySettings(const Settings& changed) {
   Settings& s = settings_->settings;
   volume_ = static_cast<float>(changed.volume) / 100.0f;
   muted_ = changed.mute;
   sound_->SetMasterGain(muted_ ? 0 : volume_);
-  if ((changed.window_mode == WindowMode::Fullscreen) != (s.window_mode == WindowMode::Fullscreen))
-    window_->SetFullscreen(changed.window_mode == WindowMode::Fullscreen);
+  // The screen shows the window as it is, which this run's --windowed or
+  // --fullscreen may have made other than the file says: the file's mode
+  // changes only when the player switches it there.
+  const WindowMode saved_mode = s.window_mode;
+  const bool switched = (changed.window_mode == WindowMode::Fullscreen) != window_->Fullscreen();
+  if (switched) window_->SetFullscreen(changed.window_mode == WindowMode::Fullscreen);
   max_fps_ = changed.max_fps;
   if (changed.vsync != s.vsync) SDL_GL_SetSwapInterval(changed.vsync ? 1 : 0);
   pilot_markers_ = changed.show_pilot_markers;
@@ -179,6 +189,7 @@ void Program::ApplySettings(const Settings& changed) {
     game_->SetMatchOptions(match);
   }
   s = changed;
+  if (!switched) s.window_mode = saved_mode;
   SaveToggle("the options");
 }
 

@@ -206,6 +206,8 @@ class Program {
   // Puts the settings as the options screen changed them in force, and
   // saves them.
   void ApplySettings(const Settings& changed);
+  // The saved settings with the window's mode as it is in this run.
+  Settings SettingsInForce() const;
 
   QuitSignals quit_signals_;  // first: before any thread starts
   SdlVideo video_;
