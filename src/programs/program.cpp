@@ -69,7 +69,7 @@ Program::Program(const ProgramOptions& options)
   if (live_) game_->SetWindowSize(view_width_, view_height_);
   renderer_ = std::make_unique<Renderer>(arena, assets);
   renderer_->DrawBetweenTicks(&motion_);
-  frame_budget_ = FrameBudget(options);
+  frame_budget_ = FrameBudget(options.vsync, options.max_fps);
   SetRenderScale(options.render_scale);
   viewer_camera_ = &arena.Get<CameraNode>(arena.viewer.camera);
   messages_.ShowBoxesIn(*window_, *renderer_, [this] {
@@ -180,6 +180,8 @@ void Program::ApplySettings(const Settings& changed) {
   if (switched) window_->SetFullscreen(changed.window_mode == WindowMode::Fullscreen);
   max_fps_ = changed.max_fps;
   if (changed.vsync != s.vsync) SDL_GL_SetSwapInterval(changed.vsync ? 1 : 0);
+  // The automatic scene scale judges frames against the new pace.
+  frame_budget_ = FrameBudget(changed.vsync, changed.max_fps);
   pilot_markers_ = changed.show_pilot_markers;
   keyboard_.SetBindings(KeyBindings(changed));
   const MatchOptions match{changed.match_length, changed.kill_limit, changed.pilots_keep_ships,
@@ -211,12 +213,12 @@ void Program::Draw() {
   if (!overlay_.Empty()) renderer_->DrawOverlay(overlay_, view_width_, view_height_);
 }
 
-double Program::FrameBudget(const ProgramOptions& options) const {
+double Program::FrameBudget(bool vsync, int max_fps) const {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_->Handle());
-  if (options.vsync && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+  if (vsync && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
     return 1.0 / mode.refresh_rate;
-  return 1.0 / (options.max_fps > 0 ? options.max_fps : 60);
+  return 1.0 / (max_fps > 0 ? max_fps : 60);
 }
 
 void Program::SetRenderScale(double render_scale) {

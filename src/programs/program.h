@@ -199,7 +199,7 @@ class Program {
   void SaveToggle(const char* what);
   // The seconds a frame may take: the display's refresh with vsync, else
   // the frame cap, else 1/60.
-  double FrameBudget(const ProgramOptions& options) const;
+  double FrameBudget(bool vsync, int max_fps) const;
   // The window's title: the caption with the frame rate, the scene scale
   // when below 1, the note.
   std::string Title() const;
