@@ -92,8 +92,7 @@ std::string Encode(const InputsMessage& m) {
 }
 
 std::optional<InputsMessage> DecodeInputs(std::string_view message) {
-  constexpr size_t kHead = 1 + 3 * sizeof(uint32_t) + 1;
-  if (message.size() < kHead || message[0] != kInputs) return std::nullopt;
+  if (message.size() < kInputsHead || message[0] != kInputs) return std::nullopt;
   SnapshotReader in(Body(message));
   InputsMessage m;
   m.tick = in.Get<uint32_t>();

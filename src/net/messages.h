@@ -68,6 +68,11 @@ std::optional<AnswerMessage> DecodeAnswer(std::string_view message);
 // The most inputs one inputs message carries: more than a side can run
 // ahead of what the other has acknowledged.
 inline constexpr size_t kMostInputsPerMessage = 64;
+// The largest messages a peer sends the host: every one fits the host's
+// transport limit, sealed (net_link.cpp).
+inline constexpr size_t kInputsHead = 1 + 3 * sizeof(uint32_t) + 1;
+inline constexpr size_t kLargestInputsMessage = kInputsHead + kMostInputsPerMessage * sizeof(InputBits);
+inline constexpr size_t kLargestHello = 1 + KeyAgreement::kOfferBytes + kMostIdentity;
 
 struct InputsMessage {
   uint32_t tick = 0;   // the sender's last tick run
@@ -88,6 +93,7 @@ std::optional<WatchedMessage> DecodeWatched(std::string_view message);
 // The last tick a session may reach (over a year of play): ticks travel
 // as 32-bit numbers in the inputs.
 inline constexpr int64_t kMostTick = int64_t{1} << 31;
+static_assert(kMostTick + (int64_t{1} << 16) < int64_t{1} << 32, "the ticks a little past the last fit too");
 
 struct StartMessage {
   std::string identity;  // the host's build and version

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "net/messages.h"
 #include "net/sealed_packets.h"
 
 namespace zv::net {
@@ -68,6 +69,9 @@ constexpr size_t kLargestToHost = 4 * 1024;
 constexpr size_t kMostWaitingAtHost = 64 * 1024;
 constexpr size_t kLargestPacket = kLargestMessage + Sealer::kOverhead;
 constexpr size_t kMostWaitingAtJoiner = 2 * kLargestPacket;
+static_assert(kLargestInputsMessage + Sealer::kOverhead <= kLargestToHost && kLargestHello <= kLargestToHost,
+              "everything a peer sends the host passes its limit");
+static_assert(kMostWaitingAtHost >= 8 * kLargestToHost, "a few of the largest packets may wait at the host");
 // A connection the transport has begun for a visitor and the visitor never
 // completed holds one of the host's places: it goes after this long, and
 // the oldest go at once whenever fewer than kFreePlaces places are free, so

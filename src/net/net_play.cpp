@@ -11,8 +11,10 @@
 namespace zv::net {
 namespace {
 
-// Hashes kept on each side until the other's for the same tick comes.
+// Hashes kept on each side until the other's for the same tick comes: the
+// other side is never further behind than the window.
 constexpr size_t kHashesKept = 32;
+static_assert(kHashesKept * NetPlay::kHashEvery > Rollback::kWindow + NetPlay::kJoinLead);
 
 std::string Format(const char* format, double a, double b) {
   char text[64];
@@ -376,7 +378,7 @@ void NetPlay::OnConfirmed(int64_t tick, InputBits keys) {
   if (close_tick_ > 0 && tick > close_tick_) return;
   if (confirmed) confirmed(tick, keys);
   if (side_ == Side::kHost) watchers_.Confirmed(tick, keys);
-  if (tick % 60 != 0) return;
+  if (tick % kHashEvery != 0) return;
   // Host and guest compare hashes from the guest's first tick on (before
   // it, a host alone keeps no checkpoints); watchers compare the host's
   // with theirs all along.

@@ -122,9 +122,16 @@ class NetPlay {
   // The most network events one Service takes in.
   static constexpr size_t kMostEventsPerTurn = 256;
   static_assert(kJoinLead + Rollback::kMostPredicted + 2 * NetOptions::kMostInputDelay < Rollback::kWindow);
+  // So do the inputs one message repeats: all that a side may hold that the
+  // other has not acknowledged.
+  static_assert(kJoinLead + Rollback::kMostPredicted + 2 * NetOptions::kMostInputDelay <= kMostInputsPerMessage);
+  // Host and guest compare state hashes this often, in confirmed ticks; a
+  // hash is taken while its tick's checkpoint is in the window.
+  static constexpr int64_t kHashEvery = 60;
+  static_assert(kHashEvery <= Rollback::kWindow);
   // A watcher holds at most this many confirmed inputs it has not run (a
   // minute of play); one further behind gives up.
-  static constexpr size_t kMostWatchedAhead = 60 * 60;
+  static constexpr size_t kMostWatchedAhead = 60 * 60;  static_assert(kMostWatchedAhead > Rollback::kWindow, "a watcher holds more than its window in hand");
 
  private:
   // A peer that has connected to the host and not been let in yet.
