@@ -42,7 +42,9 @@ bool GetInputs(SnapshotReader& in, std::vector<InputBits>& inputs) {
 bool PossibleClock(const Checkpoint& point) {
   const auto within = [](double t) { return std::isfinite(t) && std::abs(t) <= sim::kMostSeconds; };
   if (!within(point.wall)) return false;
-  if (!point.ticks.ticking) return true;
+  // A fixed clock not started yet starts from tick 0 (its first tick would
+  // end where a tick far ahead ends, and the game walk there).
+  if (!point.ticks.ticking) return point.ticks.tick == 0;
   if (!within(point.ticks.origin) || point.ticks.tick < 0 || point.ticks.tick > kMostTick) return false;
   const double tick_end = point.ticks.origin + static_cast<double>(point.ticks.tick) / TickDriver::kTicksPerSecond;
   return point.wall >= tick_end - 1 && point.wall <= tick_end + 60;

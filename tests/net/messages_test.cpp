@@ -80,6 +80,7 @@ TEST(Messages, AStartMessageWithImpossibleTicksOrClockIsRefused) {
       {"wall 1e300", [](StartMessage& m) { m.point.wall = 1e300; }},
       {"origin infinite", [&](StartMessage& m) { m.point.ticks.origin = -inf; }},
       {"clock tick 2^62", [](StartMessage& m) { m.point.ticks.tick = int64_t{1} << 62; }},
+      {"a clock not started at tick 2^62", [](StartMessage& m) { m.point.ticks = {false, 0, int64_t{1} << 62}; }},
       {"wall a day past the last tick", [](StartMessage& m) { m.point.wall += 86400; }},
       {"wall before the last tick", [](StartMessage& m) { m.point.wall -= 5; }},
   };
