@@ -121,22 +121,28 @@ class Game {
   void PlaceShipAnew(int n);
 
   // Snapshots (game_snapshot.cpp). SaveState writes the whole state into
-  // `out` (resized to fit; nothing is allocated when its capacity suffices)
-  // and returns its state hash. RestoreState puts a game of the same build
-  // and version into the saved state: the frames, timers and every scene
-  // object the rules act on, making or taking away ships' models, projectile
-  // objects and asteroids to match. Wall-clock times are kept relative to the
+  // `out` (resized to fit; nothing is allocated when its capacity suffices).
+  // RestoreState puts a game of the same build and version into the saved
+  // state: the frames, timers and every record the rules act on, with the
+  // scene objects drawn from them. Wall-clock times are kept relative to the
   // clock: restored at the same wall time, the game goes on exactly as the
   // saved one; at another, shifted by the difference. Sounds playing stop.
   // The window's size stays the program's. A snapshot of another build or
-  // version, or a damaged one, is refused with a SnapshotError before
-  // anything changes.
-  uint64_t SaveState(std::vector<std::byte>& out) const;
+  // version is refused with a SnapshotError before anything changes; what
+  // a snapshot holds is checked as it is read, so a damaged one is refused
+  // too, but possibly part way.
+  void SaveState(std::vector<std::byte>& out) const;
   void RestoreState(std::span<const std::byte> snapshot);
-  // The state hash of a snapshot, as SaveState returned it: equal for games
-  // in the same state whatever their wall clocks say. Throws SnapshotError
-  // for what is not a snapshot of this build and version.
+  // The state hash of a snapshot, worked out when asked for: equal for
+  // games in the same state whatever their wall clocks say. Throws
+  // SnapshotError for what is not a snapshot of this build and version.
   uint64_t StateHashOf(std::span<const std::byte> snapshot) const;
+  // A snapshot that leaves this program (to a network guest or watcher) is
+  // sealed with the hashes of its contents; CheckSeal refuses, with a
+  // SnapshotError, one whose contents do not match them or that was never
+  // sealed, so that it is never restored.
+  void Seal(std::vector<std::byte>& snapshot) const;
+  void CheckSeal(std::span<const std::byte> snapshot) const;
 
   // ---- The state, for those who read it (drawing, sound, the state dump
   // and hash). Only the game writes it. ----

@@ -1,12 +1,14 @@
 // A game's snapshot: a header naming the format, the build and the program
-// version, then two sections, each with its own hash in the header. The wall
-// section holds what is measured on the wall clock (the wall time of the
-// saving, the frame driver's mapping of the wall clock and the interval
+// version, then two sections, each with a place for its hash in the header
+// (filled in only when the snapshot is sealed to leave the program). The
+// wall section holds what is measured on the wall clock (the wall time of
+// the saving, the frame driver's mapping of the wall clock and the interval
 // timers' phases); the state section holds everything else. The state hash
 // is the state section's: two games that play the same game have the same,
 // even when their wall clocks differ (a network guest replays its host's
 // frames on a clock of its own).
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/node_snapshot.h"
@@ -33,6 +35,7 @@ const char* BuildName(uint8_t build) {
 struct Sections {
   std::span<const std::byte> wall, state;
   uint64_t wall_hash = 0, state_hash = 0;
+  size_t hashes_at = 0;  // the wall section's hash, then the state section's
 };
 
 // Checks everything but the hashes and finds the sections.
@@ -57,6 +60,7 @@ Sections ReadHeader(std::span<const std::byte> snapshot, Build build) {
   if (wall_bytes > in.Left() || state_bytes != in.Left() - wall_bytes)
     throw SnapshotError("the snapshot is not as long as its header says: cut short or damaged");
   const size_t start = snapshot.size() - in.Left();
+  s.hashes_at = start - 2 * sizeof(uint64_t);
   s.wall = snapshot.subspan(start, wall_bytes);
   s.state = snapshot.subspan(start + wall_bytes);
   return s;
@@ -64,7 +68,7 @@ Sections ReadHeader(std::span<const std::byte> snapshot, Build build) {
 
 }  // namespace
 
-uint64_t Game::SaveState(std::vector<std::byte>& buffer) const {
+void Game::SaveState(std::vector<std::byte>& buffer) const {
   SnapshotWriter out(buffer);
   out.Put(kMagic);
   out.Put(kFormat);
@@ -108,24 +112,29 @@ uint64_t Game::SaveState(std::vector<std::byte>& buffer) const {
   SaveNode(out, *light_spinner);
   battle.Save(out);
 
-  const uint64_t wall_hash = HashBytes(out.Written(wall_at).first(state_at - wall_at));
-  const uint64_t state_hash = HashBytes(out.Written(state_at));
   out.PutAt(sizes_at, static_cast<uint64_t>(state_at - wall_at));
   out.PutAt(sizes_at + 8, static_cast<uint64_t>(out.Size() - state_at));
-  out.PutAt(sizes_at + 16, wall_hash);
-  out.PutAt(sizes_at + 24, state_hash);
   out.Finish();
-  return state_hash;
 }
 
 uint64_t Game::StateHashOf(std::span<const std::byte> snapshot) const {
-  return ReadHeader(snapshot, build).state_hash;
+  return HashBytes(ReadHeader(snapshot, build).state);
+}
+
+void Game::Seal(std::vector<std::byte>& snapshot) const {
+  const Sections sections = ReadHeader(snapshot, build);
+  const uint64_t hashes[2] = {HashBytes(sections.wall), HashBytes(sections.state)};
+  std::memcpy(snapshot.data() + sections.hashes_at, hashes, sizeof hashes);
+}
+
+void Game::CheckSeal(std::span<const std::byte> snapshot) const {
+  const Sections sections = ReadHeader(snapshot, build);
+  if (HashBytes(sections.wall) != sections.wall_hash || HashBytes(sections.state) != sections.state_hash)
+    throw SnapshotError("the snapshot is damaged: its contents do not match its hashes");
 }
 
 void Game::RestoreState(std::span<const std::byte> snapshot) {
   const Sections sections = ReadHeader(snapshot, build);
-  if (HashBytes(sections.wall) != sections.wall_hash || HashBytes(sections.state) != sections.state_hash)
-    throw SnapshotError("the snapshot is damaged: its contents do not match its hashes");
 
   // The saved wall times, moved by as much as this game's clock differs.
   SnapshotReader wall(sections.wall);

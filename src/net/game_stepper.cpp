@@ -15,7 +15,7 @@ void GameStepper::Run(InputBits bits) {
 }
 
 void GameStepper::Save(Checkpoint& point) const {
-  point.hash = game_.SaveState(point.game);
+  game_.SaveState(point.game);
   point.ticks = driver_.Ticks();
   point.keys = keys_;
   point.wall = clock_.wall;

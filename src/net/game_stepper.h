@@ -17,7 +17,6 @@ namespace zv::net {
 
 struct Checkpoint {
   std::vector<std::byte> game;
-  uint64_t hash = 0;  // the state's hash (Game::SaveState): equal games, equal hashes
   TickDriver::Place ticks{};
   TickKeyboard keys;
   double wall = 0;

@@ -133,6 +133,11 @@ void NetPlay::TakeAnswer(PeerId peer, Visitor& visitor, std::string_view message
   if (!RefusedForRoom(peer, visitor)) Admit(peer, visitor);
 }
 
+StartMessage NetPlay::Sealed(StartMessage start) const {
+  stepper_.GetGame().Seal(start.point.game);
+  return start;
+}
+
 void NetPlay::Admit(PeerId peer, const Visitor& visitor) {
   const bool watcher = visitor.watcher;
   // From here on, everything to and from the peer is sealed.
@@ -144,7 +149,7 @@ void NetPlay::Admit(PeerId peer, const Visitor& visitor) {
     // A watcher starts from the last confirmed tick and is sent every
     // confirmed input after it.
     const int64_t tick = rollback_->Confirmed();
-    link_->Send(peer, Encode(StartMessage{identity_, tick, 0, rollback_->CheckpointConfirmed()}));
+    link_->Send(peer, Encode(Sealed(StartMessage{identity_, tick, 0, rollback_->CheckpointConfirmed()})));
     watchers_.Add(peer, tick + 1);
     options_.tell("a watcher joined " + WatcherCount());
     return;
@@ -152,7 +157,7 @@ void NetPlay::Admit(PeerId peer, const Visitor& visitor) {
   // The guest starts from the last tick run (the host plays alone, so it is
   // confirmed) and flies a little later, when its game has come and caught up.
   const int64_t tick = rollback_->Tick();
-  StartMessage start{identity_, tick, tick + 1 + kJoinLead, rollback_->CheckpointNow()};
+  const StartMessage start = Sealed(StartMessage{identity_, tick, tick + 1 + kJoinLead, rollback_->CheckpointNow()});
   rollback_->GuestFrom(start.guest_from);
   link_->Send(peer, Encode(start));
   other_ = peer;

@@ -222,6 +222,7 @@ void NetPlay::TakeStart(std::string_view message) {
       return Fail(problem);
     if (start.guest_from != (side_ == Side::kWatcher ? 0 : start.tick + 1 + kJoinLead))
       return Fail("the host sent a start of the wrong kind");
+    stepper_.GetGame().CheckSeal(start.point.game);
     stepper_.Restore(start.point);
     StartRollback(start.tick, side_ == Side::kWatcher ? Rollback::kNever : start.guest_from);
     start_tick_ = start.tick;
@@ -386,9 +387,7 @@ void NetPlay::OnConfirmed(int64_t tick, InputBits keys) {
   const bool to_watchers = side_ == Side::kHost && watchers_.Count() > 0;
   const bool compares = to_guest || side_ == Side::kWatcher;
   if (!compares && !to_watchers) return;
-  // A tick confirmed as it runs (a host alone, a watcher) has no checkpoint
-  // kept: its hash is taken now.
-  const HashMessage own{tick, tick == rollback_->Tick() ? rollback_->CheckpointNow().hash : rollback_->HashAfter(tick)};
+  const HashMessage own{tick, rollback_->HashAfter(tick)};
   if (to_guest) link_->Send(other_, Encode(own));
   if (to_watchers) watchers_.SendAll(*link_, Encode(own));
   if (!compares) return;

@@ -127,7 +127,7 @@ class NetPlay {
   static_assert(kJoinLead + Rollback::kMostPredicted + 2 * NetOptions::kMostInputDelay <= kMostInputsPerMessage);
   // Host and guest compare state hashes this often, in confirmed ticks; a
   // hash is taken while its tick's checkpoint is in the window.
-  static constexpr int64_t kHashEvery = 60;
+  static constexpr int64_t kHashEvery = Rollback::kHashEvery;
   static_assert(kHashEvery <= Rollback::kWindow);
   // A watcher holds at most this many confirmed inputs it has not run (a
   // minute of play); one further behind gives up.
@@ -154,6 +154,8 @@ class NetPlay {
   void AnswerWhenReady();
   void TakeAnswer(PeerId peer, Visitor& visitor, std::string_view message, double now);
   void Admit(PeerId peer, const Visitor& visitor);
+  // The start message with its game sealed for the journey.
+  StartMessage Sealed(StartMessage start) const;
   // Refuses a second guest, or a watcher beyond the most.
   bool RefusedForRoom(PeerId peer, const Visitor& visitor);
   // Turns the visitor away with `reason` (said to it and, as news, here).

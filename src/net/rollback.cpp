@@ -51,18 +51,33 @@ InputBits Rollback::Joined(int64_t tick) const {
 void Rollback::RunAt(int64_t tick, bool again) {
   if (before_tick) before_tick(tick, again);
   Slot& s = At(tick);
-  s.predicted = tick <= remote_known_ || !NeedsRemote(tick) ? s.remote : last_remote_;
-  if (!NeedsRemote(tick)) s.predicted = 0;
+  const bool predicted = NeedsRemote(tick) && tick > remote_known_;
+  s.predicted = predicted ? last_remote_ : NeedsRemote(tick) ? s.remote : 0;
   stepper_.Run(JoinedWith(tick, s.local, s.predicted));
-  // A host alone never goes back: no checkpoint is needed until a guest
-  // comes (CheckpointNow makes the one it starts from). Nor does a watcher,
-  // which runs only confirmed ticks.
-  if (side_ != Side::kWatcher && (NeedsRemote(tick) || NeedsRemote(tick + 1))) stepper_.Save(s.point);
+  // Only a tick run on a prediction may have to be run again: the game is
+  // kept as it stands after a tick whose next one has no input of the other
+  // side's yet, saved at once (its wall clock is the tick's end). A host
+  // alone and a watcher never predict, so they keep none (CheckpointNow
+  // makes the one a newcomer starts from).
+  const bool next_predicted = NeedsRemote(tick + 1) && tick + 1 > remote_known_;
+  if (next_predicted && side_ != Side::kWatcher) {
+    stepper_.Save(s.point);
+    return;
+  }
+  // A tick whose hash the sides compare may be confirmed only after later
+  // ticks ran: the game after it is kept for its hash. (A watcher confirms
+  // each tick as it runs.)
+  if (side_ != Side::kWatcher && NeedsRemote(tick) && tick % kHashEvery == 0) stepper_.Save(s.point);
 }
 
 const Checkpoint& Rollback::CheckpointNow() {
   stepper_.Save(At(tick_).point);
   return At(tick_).point;
+}
+
+uint64_t Rollback::HashAfter(int64_t tick) {
+  const Checkpoint& point = tick == tick_ ? CheckpointNow() : At(tick).point;
+  return stepper_.GetGame().StateHashOf(point.game);
 }
 
 void Rollback::Correct() {

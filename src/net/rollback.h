@@ -3,7 +3,9 @@
 // other side's real input for a past tick arrives and differs from what was
 // predicted, the game goes back to the checkpoint before that tick and plays
 // forward again to the present. Ticks are numbered from the session's
-// start; a checkpoint is kept after every tick within the window.
+// start; a checkpoint is kept only where going back may need it: before
+// each tick that runs on a prediction, and after each tick whose hash the
+// sides compare (every kHashEvery ticks).
 #pragma once
 
 #include <array>
@@ -33,6 +35,9 @@ class Rollback {
   static constexpr int64_t kWindow = 64;
   // A tick that never comes.
   static constexpr int64_t kNever = int64_t{1} << 62;
+  // The sides compare their state hashes after every tick that is a
+  // multiple of this.
+  static constexpr int64_t kHashEvery = 60;
 
   // The game stands at the end of tick `tick` (0: the start). Ticks before
   // `guest_from` are flown by the host alone (the guest's half is nothing).
@@ -80,8 +85,9 @@ class Rollback {
   // to RemoteKnown() is confirmed), without running a new tick.
   void Correct();
 
-  // The state hash after tick `tick`, confirmed and still in the window.
-  uint64_t HashAfter(int64_t tick) const { return At(tick).point.hash; }
+  // The state hash after tick `tick`: the last tick run, or a multiple of
+  // kHashEvery confirmed and still in the window. Worked out when asked for.
+  uint64_t HashAfter(int64_t tick);
   // A checkpoint of the game as it stands after the last tick run.
   const Checkpoint& CheckpointNow();
   // A checkpoint of the game after the last confirmed tick (a watcher
@@ -108,7 +114,7 @@ class Rollback {
   struct Slot {
     InputBits local = 0, remote = 0;
     InputBits predicted = 0;  // the remote half the tick last ran with
-    Checkpoint point;         // after the tick
+    Checkpoint point;         // after the tick, where one is kept
   };
   Slot& At(int64_t tick) { return slots_[static_cast<size_t>(tick % kWindow)]; }
   const Slot& At(int64_t tick) const { return slots_[static_cast<size_t>(tick % kWindow)]; }
@@ -117,7 +123,7 @@ class Rollback {
   bool NeedsRemote(int64_t tick) const { return side_ != Side::kHost || GuestFlies(tick); }
   InputBits JoinedWith(int64_t tick, InputBits local, InputBits remote) const;
   // Runs tick `tick` with its local input and the remote one (known or
-  // predicted) and keeps the checkpoint after it.
+  // predicted), keeping the checkpoints going back and the hashes need.
   void RunAt(int64_t tick, bool again);
   void Confirm();
 

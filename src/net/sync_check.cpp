@@ -12,7 +12,6 @@ struct Step {
   const sim::Command* command;
   Checkpoint before;
   std::vector<std::byte> after;  // the game saved after the step
-  uint64_t hash = 0;
 };
 
 class SyncCheck {
@@ -36,7 +35,7 @@ class SyncCheck {
       step.command = &c;
       stepper_.Save(step.before);
       runner_.Execute(c, out);
-      step.hash = runner_.GetGame().SaveState(step.after);
+      runner_.GetGame().SaveState(step.after);
       if (static_cast<int64_t>(steps_.size()) >= every_ && !GoBack()) return false;
     }
     return GoBack();
@@ -50,11 +49,13 @@ class SyncCheck {
     std::vector<std::byte> again;
     for (const Step& step : steps_) {
       runner_.Execute(*step.command, std::cout);
-      const uint64_t hash = runner_.GetGame().SaveState(again);
-      if (hash != step.hash || again != step.after) {
+      const Game& game = runner_.GetGame();
+      game.SaveState(again);
+      if (again != step.after) {
+        const bool same_state = game.StateHashOf(again) == game.StateHashOf(step.after);
         std::cerr << "line " << step.command->line << ": played again after going back " << steps_.size()
                   << " steps, the game's state differs from the first time"
-                  << (hash == step.hash ? " (its wall clock section)" : "") << "\n";
+                  << (same_state ? " (its wall clock section)" : "") << "\n";
         return false;
       }
     }

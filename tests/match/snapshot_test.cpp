@@ -1,8 +1,9 @@
 // Snapshots of a whole game: a game restored to a saved point, a fresh game
 // and a game that went another way restored from it, all play on exactly as
-// the game that was saved (the runner's dumps agree to the byte); snapshots that are cut short, damaged or
-// of another build are refused without changing the game; the state hash
-// ignores the wall clock and nothing else.
+// the game that was saved (the runner's dumps agree to the byte); sealed
+// snapshots that are cut short, damaged or of another build are refused
+// without changing the game; the state hash ignores the wall clock and
+// nothing else.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -20,7 +21,8 @@ namespace {
 
 uint64_t StateHash(const Game& game) {
   std::vector<std::byte> snapshot;
-  return game.SaveState(snapshot);
+  game.SaveState(snapshot);
+  return game.StateHashOf(snapshot);
 }
 
 void Execute(sim::Runner& runner, const std::string& script, std::ostream& out) {
@@ -104,7 +106,8 @@ TEST_P(Snapshots, RestoredGamesPlayOnAsTheSavedOne) {
   Play(saved, point.script + "dump\n");  // the dump empties the sound and error lists
   ASSERT_TRUE(point.holds(saved.GetGame())) << "the script does not reach " << point.name;
   std::vector<std::byte> snapshot;
-  const uint64_t hash = saved.GetGame().SaveState(snapshot);
+  saved.GetGame().SaveState(snapshot);
+  const uint64_t hash = saved.GetGame().StateHashOf(snapshot);
   const double wall = saved.GetClock().wall;
   EXPECT_LE(snapshot.size(), 128u * 1024);
 
@@ -171,7 +174,9 @@ TEST(Snapshot, RefusedSnapshotsLeaveTheGameAsItWas) {
   Play(game, "menu hide\nrun 2 60 W U\n");
   std::vector<std::byte> good, other_build;
   game.GetGame().SaveState(good);
+  game.GetGame().Seal(good);
   duel.GetGame().SaveState(other_build);
+  duel.GetGame().Seal(other_build);
   Play(game, "run 1 60 U Left\ndump\n");  // the dump empties the sound list
   const std::string before = Play(game, "dump asteroids\n");
 
@@ -199,6 +204,7 @@ TEST(Snapshot, RefusedSnapshotsLeaveTheGameAsItWas) {
   };
   for (const Case& c : cases) {
     try {
+      game.GetGame().CheckSeal(c.snapshot);
       game.GetGame().RestoreState(c.snapshot);
       ADD_FAILURE() << c.name << ": accepted";
     } catch (const SnapshotError& e) {
@@ -215,11 +221,13 @@ TEST(Snapshot, StateHashIgnoresTheWallClockOnly) {
   sim::Runner a(Build::Duel, meshes), b(Build::Duel, meshes);
   Play(a, "menu hide\nrun 1 60 W U\nframe 0.03 U Left\n");
   std::vector<std::byte> snapshot, moved;
-  const uint64_t hash = a.GetGame().SaveState(snapshot);
+  a.GetGame().SaveState(snapshot);
+  const uint64_t hash = StateHash(a.GetGame());
   EXPECT_EQ(a.GetGame().StateHashOf(snapshot), hash);
   Play(b, "set wall 1234.5\n");
   b.GetGame().RestoreState(snapshot);
-  EXPECT_EQ(b.GetGame().SaveState(moved), hash);
+  b.GetGame().SaveState(moved);
+  EXPECT_EQ(b.GetGame().StateHashOf(moved), hash);
   EXPECT_NE(moved, snapshot);
   EXPECT_NEAR(b.GetGame().NextTimerDue() - 1234.5, a.GetGame().NextTimerDue() - a.GetClock().wall,
               IntervalTimer::kSameInstant);

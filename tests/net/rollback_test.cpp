@@ -69,10 +69,14 @@ TEST_F(TwoSides, LateInputsEndInTheStateOfAGameThatHadThemInTime) {
     guest.rollback.Correct();
     EXPECT_EQ(host.rollback.Confirmed(), ticks);
     EXPECT_EQ(guest.rollback.Confirmed(), ticks);
-    std::vector<std::byte> bytes;
-    const uint64_t expected = straight.runner.GetGame().SaveState(bytes);
-    EXPECT_EQ(host.runner.GetGame().SaveState(bytes), expected);
-    EXPECT_EQ(guest.runner.GetGame().SaveState(bytes), expected);
+    const auto hash = [](const Game& game) {
+      std::vector<std::byte> bytes;
+      game.SaveState(bytes);
+      return game.StateHashOf(bytes);
+    };
+    const uint64_t expected = hash(straight.runner.GetGame());
+    EXPECT_EQ(hash(host.runner.GetGame()), expected);
+    EXPECT_EQ(hash(guest.runner.GetGame()), expected);
     EXPECT_GT(host.rollback.Counts().rollbacks, 0);
     EXPECT_LE(host.rollback.Counts().longest, late);
   }

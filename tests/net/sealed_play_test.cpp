@@ -244,7 +244,7 @@ void PlayAndClose(Player& host, Player& guest, Player& watcher, WireRelay& relay
 uint64_t StateHash(const Player& p) {
   Checkpoint point;
   p.stepper.Save(point);
-  return point.hash;
+  return p.stepper.GetGame().StateHashOf(point.game);
 }
 
 TEST_F(SealedPlay, AlteredAndRepeatedPacketsAreDroppedAndEverySideEndsInOneState) {
