@@ -144,7 +144,7 @@ void Measure(int frames, zv::sim::BackgroundWriter* recording) {
   // All five ships fight under the bot pilot, close together.
   for (int n = 1; n <= 5; ++n) {
     game.ShipToSetUp(n).bot_active = true;
-    game.battle.ship(n).model->SetPosition(static_cast<float>(2 * n), 0, 30);
+    game.battle.ship(n).pose.position = zv::MakePoint(static_cast<float>(2 * n), 0, 30);
   }
   game.SetMenuVisible(false);
   if (recorder) recorder->Begin(game, "bench_logic_frame", "now", game.client_width, game.client_height);
@@ -201,7 +201,7 @@ void MeasureRollback() {
   zv::Game& game = runner.GetGame();
   for (int n = 1; n <= 5; ++n) {
     game.ShipToSetUp(n).bot_active = true;
-    game.battle.ship(n).model->SetPosition(static_cast<float>(2 * n), 0, 30);
+    game.battle.ship(n).pose.position = zv::MakePoint(static_cast<float>(2 * n), 0, 30);
   }
   game.SetMenuVisible(false);
   zv::net::GameStepper stepper(game, runner.Player().Driver(), runner.Keys(), runner.WallClock(), {});

@@ -162,7 +162,6 @@ void BringToFixedState(zv::Game& game) {
 // between ticks (`smooth`) or the newest tick drawn.
 double StepVariation(zv::Game& game, Size size, double fps, bool smooth) {
   zv::MotionBlend blend;
-  const zv::Ship& ship = game.battle.ship(1);
   const auto fly = [&game] {
     for (int n = 1; n <= zv::Battle::kSlots; ++n) {
       zv::Ship& s = game.ShipToSetUp(n);
@@ -176,7 +175,7 @@ double StepVariation(zv::Game& game, Size size, double fps, bool smooth) {
   const auto on_screen = [&] {
     const zv::Vector4 target = blend.DrawnPosition(*camera.target);
     const glm::mat4 view = zv::CameraViewMatrix(zv::CameraBasisOf(blend.DrawnPosition(camera), &target));
-    const zv::Vector4 p = blend.DrawnPosition(*ship.model);
+    const zv::Vector4 p = blend.DrawnPosition(*game.battle.ModelOf(1));
     const glm::vec4 clip = projection * view * glm::vec4(p.x, p.y, p.z, 1);
     return glm::vec2(clip.x, clip.y) / clip.w * glm::vec2(size.width, size.height) * 0.5f;
   };

@@ -1,40 +1,6 @@
 #include "core/node.h"
 
-#include <numbers>
-
-#include "core/trigonometry.h"
-
 namespace zv {
-namespace {
-
-// Rotates v about the unit axis k by the angle whose cosine and sine are
-// given (right-handed), keeping w.
-Vector4 Rotate(const Vector4& v, const Vector4& k, float c, float s) {
-  const Vector4 kxv = Cross3(k, v);
-  const float kv = Dot3(k, v) * (1.0f - c);
-  return {v.x * c + kxv.x * s + k.x * kv, v.y * c + kxv.y * s + k.y * kv, v.z * c + kxv.z * s + k.z * kv, v.w};
-}
-
-// Cosine and sine of an angle in degrees, turned the scene layer's way (a
-// positive angle is clockwise seen from the tip of the axis).
-void TurnAngle(float degrees, float& c, float& s) {
-  const CosineSine turn = CosineAndSine(static_cast<double>(degrees) * (std::numbers::pi / 180.0));
-  c = static_cast<float>(turn.cosine);
-  s = static_cast<float>(-turn.sine);
-}
-
-// Direction x up, or, when the two are (nearly) parallel, the z or x axis
-// crossed with up: the side axis from which the other vector is rebuilt.
-Vector4 SideOf(const Vector4& direction, const Vector4& up) {
-  Vector4 side = Cross3(direction, up);
-  if (Length3(side) < 0.00001f) {
-    side = Cross3({0, 0, 1, 0}, up);
-    if (Length3(side) < 0.00001f) side = Cross3({1, 0, 0, 0}, up);
-  }
-  return side;
-}
-
-}  // namespace
 
 Node::Node(NodeKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
 Node::~Node() = default;
@@ -76,88 +42,63 @@ void Node::TransformChanged() {
 }
 
 void Node::SetPosition(float x, float y, float z) {
-  position_ = {x, y, z, 1.0f};
+  pose_.position = {x, y, z, 1.0f};
   TransformChanged();
 }
 
 void Node::SetScale(float x, float y, float z) {
-  scale_ = {x, y, z, 0.0f};
+  pose_.scale = {x, y, z, 0.0f};
   TransformChanged();
 }
 
 void Node::SetPositionCoordinate(int i, float v) {
-  (i == 0 ? position_.x : i == 1 ? position_.y : position_.z) = v;
+  (i == 0 ? pose_.position.x : i == 1 ? pose_.position.y : pose_.position.z) = v;
   TransformChanged();
 }
 
 void Node::SetScaleCoordinate(int i, float v) {
-  (i == 0 ? scale_.x : i == 1 ? scale_.y : scale_.z) = v;
+  (i == 0 ? pose_.scale.x : i == 1 ? pose_.scale.y : pose_.scale.z) = v;
   TransformChanged();
 }
 
-void Node::SetTransform(const Vector4& position, const Vector4& direction, const Vector4& up,
-                        const Vector4& scale) {
-  position_ = position;
-  direction_ = direction;
-  up_ = up;
-  scale_ = scale;
+void Node::SetPose(const Pose& pose) {
+  pose_ = pose;
   TransformChanged();
 }
 
 void Node::SetDirection(const Vector4& d) {
-  direction_ = UnitDirection(d);
-  up_ = Normalized3(Cross3(SideOf(direction_, up_), direction_));
+  pose_.SetDirection(d);
   TransformChanged();
 }
 
 void Node::SetUp(const Vector4& u) {
-  up_ = Normalized3(u);
-  if (up_.x == 0 && up_.y == 0 && up_.z == 0) up_ = {0, 1, 0, 0};
-  direction_ = Normalized3(Cross3(up_, SideOf(direction_, up_)));
+  pose_.SetUp(u);
   TransformChanged();
 }
 
 void Node::Roll(float degrees) {
-  float c, s;
-  TurnAngle(degrees, c, s);
-  up_ = Rotate(up_, direction_, c, s);
+  pose_.Roll(degrees);
   TransformChanged();
 }
 
 void Node::Pitch(float degrees) {
-  float c, s;
-  TurnAngle(degrees, c, s);
-  const Vector4 right = Normalized3(Cross3(up_, direction_));
-  direction_ = Rotate(direction_, right, c, s);
-  up_ = Rotate(up_, right, c, s);
+  pose_.Pitch(degrees);
   TransformChanged();
 }
 
 void Node::Turn(float degrees) {
-  float c, s;
-  TurnAngle(degrees, c, s);
-  direction_ = Rotate(direction_, up_, c, s);
+  pose_.Turn(degrees);
   TransformChanged();
 }
 
 void Node::Move(float distance) {
-  position_ = position_ + direction_ * distance;
+  pose_.Move(distance);
   TransformChanged();
-}
-
-Matrix4 Node::LocalMatrix() const {
-  Matrix4 m;
-  m.col[0] = Cross3(up_, direction_) * scale_.x;
-  m.col[1] = up_ * scale_.y;
-  m.col[2] = direction_ * scale_.z;
-  m.col[0].w = m.col[1].w = m.col[2].w = 0;
-  m.col[3] = position_;
-  return m;
 }
 
 Matrix4 Node::AbsoluteMatrix() const {
   if (absolute_dirty_) {
-    absolute_ = parent_ ? parent_->AbsoluteMatrix() * LocalMatrix() : LocalMatrix();
+    absolute_ = parent_ ? parent_->AbsoluteMatrix() * pose_.LocalMatrix() : pose_.LocalMatrix();
     absolute_dirty_ = false;
   }
   return absolute_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/matrix.h"
+#include "core/pose.h"
 #include "core/vector.h"
 
 namespace zv {
@@ -47,34 +48,31 @@ class Node {
   void DestroyChild(Node& child);
 
   // Local transform, relative to the parent.
-  const Vector4& Position() const { return position_; }
+  const Pose& GetPose() const { return pose_; }
+  // Stores the pose exactly as given (a record's or a restored snapshot's);
+  // direction and up must be unit vectors at right angles.
+  void SetPose(const Pose& pose);
+  const Vector4& Position() const { return pose_.position; }
   // Stores x, y, z and forces w to 1.
   void SetPosition(const Vector4& p) { SetPosition(p.x, p.y, p.z); }
   void SetPosition(float x, float y, float z);
   void SetPositionCoordinate(int i, float v);
-  const Vector4& Direction() const { return direction_; }
-  // Normalises the direction (a zero vector becomes (0, 0, 1)) and re-derives
-  // up at right angles to it, keeping it as close as possible to the old up.
+  const Vector4& Direction() const { return pose_.direction; }
+  // As Pose::SetDirection and Pose::SetUp.
   void SetDirection(const Vector4& d);
-  const Vector4& Up() const { return up_; }
+  const Vector4& Up() const { return pose_.up; }
   void SetUp(const Vector4& u);
-  const Vector4& Scale() const { return scale_; }
+  const Vector4& Scale() const { return pose_.scale; }
   void SetScale(float x, float y, float z);
   void SetScaleCoordinate(int i, float v);
-  // Stores the transform exactly as given (a restored snapshot's); direction
-  // and up must be unit vectors at right angles, as the node held them.
-  void SetTransform(const Vector4& position, const Vector4& direction, const Vector4& up, const Vector4& scale);
 
-  // Turns about the node's own direction (Roll), right axis (Pitch) or up
-  // axis (Turn), in degrees. For Roll a vector (x, y, z) about direction
-  // (0, 1, 0) becomes (x cos a - z sin a, y, x sin a + z cos a).
+  // As Pose::Roll, Pitch, Turn and Move.
   void Roll(float degrees);
   void Pitch(float degrees);
   void Turn(float degrees);
-  // Moves the node the given distance along its direction.
   void Move(float distance);
 
-  Matrix4 LocalMatrix() const;
+  Matrix4 LocalMatrix() const { return pose_.LocalMatrix(); }
   Matrix4 AbsoluteMatrix() const;
   Vector4 AbsolutePosition() const;
   Vector4 AbsoluteDirection() const;
@@ -92,10 +90,7 @@ class Node {
   std::string name_;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
-  Vector4 position_{0, 0, 0, 1};
-  Vector4 direction_{0, 0, 1, 0};
-  Vector4 up_{0, 1, 0, 0};
-  Vector4 scale_{1, 1, 1, 0};
+  Pose pose_;
   // The absolute matrix is cached and recomputed after this node or one of
   // its ancestors changed its transform.
   mutable Matrix4 absolute_;

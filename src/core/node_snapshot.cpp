@@ -22,8 +22,8 @@ void RestoreNode(SnapshotReader& in, Node& node) {
   const auto same = [&](const Vector4& now, size_t at) { return std::memcmp(&now, p + at, v) == 0; };
   if (!same(node.Position(), 0) || !same(node.Direction(), v) || !same(node.Up(), 2 * v) ||
       !same(node.Scale(), 3 * v))
-    node.SetTransform(SnapshotReader::LoadVector(p, 1), SnapshotReader::LoadVector(p + v, 0),
-                      SnapshotReader::LoadVector(p + 2 * v, 0), SnapshotReader::LoadVector(p + 3 * v, 0));
+    node.SetPose({SnapshotReader::LoadVector(p, 1), SnapshotReader::LoadVector(p + v, 0),
+                  SnapshotReader::LoadVector(p + 2 * v, 0), SnapshotReader::LoadVector(p + 3 * v, 0)});
   node.visible = SnapshotReader::IsSet(static_cast<uint8_t>(p[4 * v]));
 }
 

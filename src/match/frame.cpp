@@ -35,10 +35,10 @@ void Game::UpdateObjects(double delta_time) {
   battle.shots.FadeSprites(delta_time);
   battle.sparks.FadeSprites(delta_time);
 
-  auto& rocks = battle.asteroids.rocks;
-  for (int i = static_cast<int>(rocks.size()) - 1; i >= 0; --i) {
+  AsteroidField& field = battle.asteroids;
+  for (int i = field.count - 1; i >= 0; --i) {
     Trace("asteroid", i);
-    battle.asteroids.Update(battle, rocks[static_cast<size_t>(i)], delta_time);
+    field.Update(battle, field.rocks[static_cast<size_t>(i)], delta_time);
   }
 
   // A ship's update starts sounds at that ship only, so the ships' sounds
@@ -46,7 +46,7 @@ void Game::UpdateObjects(double delta_time) {
   battle.AgeSounds(true, delta_time);
   for (int n = Battle::kSlots; n >= 1; --n) {
     Ship& ship = battle.ship(n);
-    if (!ship.model || !ship.updates_each_frame) continue;
+    if (!ship.has_model || !ship.updates_each_frame) continue;
     Trace("ship", n);
     ship.Update(battle, delta_time);
   }
@@ -74,8 +74,8 @@ void Game::FrameHandler(double delta_time) {
     // move apart.
     const Ship& one = battle.ship(1);
     const Ship& two = battle.ship(2);
-    if (one.model && two.model) {
-      const float d = Distance3(one.model->AbsolutePosition(), two.model->AbsolutePosition());
+    if (one.has_model && two.has_model) {
+      const float d = Distance3(one.Centre(battle), two.Centre(battle));
       CameraNode& camera = *battle.scene.camera;
       camera.SetPositionCoordinate(1, static_cast<float>(static_cast<double>(d) / 1.2));
       camera.SetPositionCoordinate(2, d / 4);

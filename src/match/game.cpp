@@ -141,6 +141,7 @@ void Game::Start() {
     }
   }
   battle.asteroids.Build(battle);
+  battle.Present();
 }
 
 void Game::PlaceShipAnew(int n) {

@@ -25,7 +25,7 @@ void Game::ShowGauges(int pilot) {
   RunGuarded(*services.messages, "Life1Progress(Hud)", [&] {
     const Ship& ship = battle.ship(pilot + 1);
     const PilotGauges& g = hud.pilots[static_cast<size_t>(pilot)];
-    if (!ship.model) return;
+    if (!ship.has_model) return;
     // Bars are 10 pixels a unit (fuel: a quarter pixel), growing rightwards
     // from the pilot's edge of the window.
     g.life->width = ship.life * 10;

@@ -201,8 +201,9 @@ void Program::Draw() {
   size_t shown = 0;
   for (int pilot = 1; pilot <= 2 && pilot_markers_; ++pilot) {
     const Ship& ship = game_->battle.ship(pilot);
-    if (!ship.model || !ship.model->visible || ship.wrecked) continue;
-    markers[shown++] = {motion_.DrawnPosition(*ship.model), pilot == 1 ? "1" : "2", kPilotMarkerColours[pilot - 1]};
+    const FreeFormNode* model = game_->battle.ModelOf(pilot);
+    if (!model || !ship.visible || ship.wrecked) continue;
+    markers[shown++] = {motion_.DrawnPosition(*model), pilot == 1 ? "1" : "2", kPilotMarkerColours[pilot - 1]};
   }
   renderer_->Draw(*viewer_camera_, view_width_, view_height_, std::span(markers.data(), shown));
   overlay_.Clear();

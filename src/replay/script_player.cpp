@@ -90,9 +90,9 @@ void ScriptPlayer::SetShip(const Command& c) {
   else if (c.word == "Fuel") s.fuel = v(1);
   else if (c.word == "AI_Active") s.bot_active = c.numbers[1] != 0;
   else if (c.word == "V") s.velocity = MakeVector(v(1), v(2), v(3));
-  else if (!s.model) messages_.ShowStandardError("ship " + std::to_string(int(c.numbers[0])) + " has no model");
-  else if (c.word == "pos") s.model->SetPosition(v(1), v(2), v(3));
-  else if (c.word == "roll") s.model->Roll(v(1));
+  else if (!s.has_model) messages_.ShowStandardError("ship " + std::to_string(int(c.numbers[0])) + " has no model");
+  else if (c.word == "pos") s.pose.position = MakePoint(v(1), v(2), v(3));
+  else if (c.word == "roll") s.pose.Roll(v(1));
 }
 
 // Advances the wall clock: timers fire when due, frames are due every 1/fps

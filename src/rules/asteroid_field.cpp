@@ -30,44 +30,56 @@ void AsteroidField::LoadMasters(Battle& battle) {
 void AsteroidField::Build(Battle& battle) {
   LoadMasters(battle);
   Random& random = battle.random;
-  rocks.reserve(kCount);
-  for (int i = 0; i < kCount; ++i) {
-    FreeFormProxy* proxy = battle.scene.world->AddNewChild<FreeFormProxy>();
-    proxy->master = far_mesh;
+  for (Asteroid& rock : rocks) {
+    rock = Asteroid{};
     // Differences of two uniform draws: denser near the centre.
     const int ax = random.Next(50);
     const int bx = random.Next(50);
-    proxy->SetPositionCoordinate(0, static_cast<float>(ax - bx));
+    rock.pose.position.x = static_cast<float>(ax - bx);
     const int az = random.Next(50);
     const int bz = random.Next(50);
-    proxy->SetPositionCoordinate(2, static_cast<float>(az - bz));
+    rock.pose.position.z = static_cast<float>(az - bz);
     const float scale = static_cast<float>(random.Next(10) / 20.0 + 0.3);
-    proxy->SetScaleCoordinate(0, scale);
-    proxy->SetScaleCoordinate(1, scale);
-    proxy->SetScaleCoordinate(2, scale);
-    rocks.push_back({proxy, static_cast<Spin>(random.Next(6))});
+    rock.pose.scale = MakeVector(scale, scale, scale);
+    rock.spin = static_cast<Spin>(random.Next(6));
   }
+  count = kCount;
 }
 
 void AsteroidField::Update(Battle& battle, Asteroid& rock, double delta_time) {
   RunGuarded(*battle.services.messages, "Asteroid1Progress", [&] {
-    FreeFormProxy& proxy = *rock.proxy;
-    proxy.master = battle.scene.camera->DistanceTo(proxy) > 15 ? far_mesh : near_mesh;
+    const float camera_distance = Distance3(battle.scene.camera->AbsolutePosition(), battle.WorldPoint(rock.pose.position));
+    rock.near = camera_distance > 15 ? 0 : 1;
 
     // The angle is worked out with a 64-bit significand and passed as a float.
     const auto angle = [&](int rate) {
       return (Extended::FromDouble(rate) * Extended::FromDouble(delta_time)).ToFloat();
     };
+    Pose& pose = rock.pose;
     switch (rock.spin) {
-      case Spin::RollSlow: proxy.Roll(angle(3)); break;
-      case Spin::PitchSlow: proxy.Pitch(angle(6)); break;
-      case Spin::TurnSlow: proxy.Turn(angle(8)); break;
-      case Spin::RollBack: proxy.Roll(angle(-12)); break;
-      case Spin::TurnBack: proxy.Turn(angle(-15)); break;
-      case Spin::RollFast: proxy.Roll(angle(-22)); break;
+      case Spin::RollSlow: pose.Roll(angle(3)); break;
+      case Spin::PitchSlow: pose.Pitch(angle(6)); break;
+      case Spin::TurnSlow: pose.Turn(angle(8)); break;
+      case Spin::RollBack: pose.Roll(angle(-12)); break;
+      case Spin::TurnBack: pose.Turn(angle(-15)); break;
+      case Spin::RollFast: pose.Roll(angle(-22)); break;
     }
-    RunContactPasses(battle, proxy, delta_time);
+    RunContactPasses(battle, rock, delta_time);
   });
+}
+
+void AsteroidField::Present(Battle& battle) {
+  for (size_t i = 0; i < rocks.size(); ++i) {
+    FreeFormProxy*& proxy = proxies_[i];
+    if (i >= static_cast<size_t>(count)) {
+      if (proxy) battle.scene.world->DestroyChild(*proxy);
+      proxy = nullptr;
+      continue;
+    }
+    if (!proxy) proxy = battle.scene.world->AddNewChild<FreeFormProxy>();
+    proxy->SetPose(rocks[i].pose);
+    proxy->master = rocks[i].near ? near_mesh : far_mesh;
+  }
 }
 
 }  // namespace zv

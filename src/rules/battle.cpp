@@ -3,8 +3,27 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string>
 
 namespace zv {
+namespace {
+
+// Registers the materials a ship model names in the ship material library,
+// so the renderer finds their pictures in the data folder.
+void RegisterModelMaterials(const MeshData& mesh, MaterialLibrary& library) {
+  for (const MeshPart& part : mesh.parts) {
+    if (part.material_name.empty() || library.Find(part.material_name)) continue;
+    Material m;
+    m.name = part.material_name;
+    m.picture = part.texture_file;
+    m.picture_is_file = true;
+    m.mode = TextureMode::Modulate;
+    m.diffuse = {part.diffuse[0], part.diffuse[1], part.diffuse[2], part.diffuse[3]};
+    library.Add(std::move(m));
+  }
+}
+
+}  // namespace
 
 Battle::Battle(const Services& services_in, Build build_in, const BattleScene& scene_in)
     : services(services_in), build(build_in), scene(scene_in) {
@@ -21,7 +40,7 @@ void Battle::StartSound(int32_t source, std::string_view sample, float min_dista
   if (!services.sound) return;
   const Node& at = source >= kShotSounds
                        ? static_cast<const Node&>(shots.Sprite(static_cast<size_t>(source - kShotSounds), *scene.sprite_layer))
-                       : *ship(source).model;
+                       : *models_[static_cast<size_t>(source)];
   services.sound->Start(s.name, at, min_distance, max_distance);
 }
 
@@ -37,7 +56,47 @@ int64_t Battle::SoundsAt(int32_t source) const {
   return std::count_if(sounds.begin(), sounds.end(), [&](const PlayingSound& s) { return s.source == source; });
 }
 
+void Battle::MakeModel(int32_t slot, int32_t number) {
+  FreeFormNode*& model = models_[static_cast<size_t>(slot)];
+  if (model) return;
+  model = scene.world->AddNewChild<FreeFormNode>("Spy" + std::to_string(number));
+  model->material_library = scene.ship_materials;
+}
+
+void Battle::LoadModel(int32_t slot, int32_t type) {
+  FreeFormNode& model = *models_[static_cast<size_t>(slot)];
+  model.LoadFromFile(*services.meshes, "3dModels/Spy" + std::to_string(type) + ".3ds");
+  RegisterModelMaterials(*model.mesh, *scene.ship_materials);
+  loaded_types_[static_cast<size_t>(slot)] = type;
+}
+
+void Battle::PresentShips() {
+  for (int32_t n = 1; n <= kSlots; ++n) {
+    const Ship& s = ship(n);
+    FreeFormNode*& model = models_[static_cast<size_t>(n)];
+    if (!s.has_model) {
+      if (model) scene.world->DestroyChild(*model);
+      model = nullptr;
+      loaded_types_[static_cast<size_t>(n)] = 0;
+      continue;
+    }
+    MakeModel(n, s.number);
+    if (loaded_types_[static_cast<size_t>(n)] != s.model_type) {
+      if (s.model_type == 0) {
+        model->mesh.reset();
+        loaded_types_[static_cast<size_t>(n)] = 0;
+      } else {
+        LoadModel(n, s.model_type);
+      }
+    }
+    model->SetPose(s.pose);
+    model->visible = s.visible != 0;
+  }
+}
+
 void Battle::Present() {
+  PresentShips();
+  asteroids.Present(*this);
   shots.Present(*scene.sprite_layer, *scene.effect_materials);
   sparks.Present(*scene.sprite_layer, *scene.effect_materials);
 }

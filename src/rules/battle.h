@@ -66,12 +66,11 @@ struct Battle {
   // min_distance, fading out to max_distance. The sound stays on the list
   // until the sample has played.
   void StartSound(int32_t source, std::string_view sample, float min_distance, float max_distance = 10000);
-  // A point in the sprite layer's axes (a projectile's) in world axes.
-  Vector4 SpritePoint(const Vector4& p) const {
-    Vector4 world = scene.sprite_layer->AbsoluteMatrix().Apply(p);
-    world.w = 1;
-    return world;
-  }
+  // A point in the world's axes (a ship's or an asteroid's) or in the
+  // sprite layer's (a projectile's), in the scene's.
+  Matrix4 WorldMatrix() const { return scene.world->AbsoluteMatrix(); }
+  Vector4 WorldPoint(const Vector4& p) const { return PointIn(WorldMatrix(), p); }
+  Vector4 SpritePoint(const Vector4& p) const { return PointIn(scene.sprite_layer->AbsoluteMatrix(), p); }
   int32_t SlotOf(const Ship& s) const { return static_cast<int32_t>(&s - ships.data()); }
   // Counts the frame's time off the sounds of the ships (or of the shots)
   // and lets go of those whose sample has played for its whole length.
@@ -82,6 +81,14 @@ struct Battle {
   // Writes the scene objects drawing needs from the battle's records (after
   // every tick and every restore).
   void Present();
+
+  // The model that draws ship `slot`: made under the world, named "Spy" +
+  // the ship's number, when the ship is created; its type's model file
+  // loaded into it (which throws when the file cannot be read).
+  void MakeModel(int32_t slot, int32_t number);
+  void LoadModel(int32_t slot, int32_t type);
+  const FreeFormNode* ModelOf(int32_t slot) const { return models_[static_cast<size_t>(slot)]; }
+  FreeFormNode* ModelOf(int32_t slot) { return models_[static_cast<size_t>(slot)]; }
 
   // Snapshots (battle_snapshot.cpp): everything above but the services, the
   // scene's fixed objects and the contact geometry (worked out afresh).
@@ -104,6 +111,11 @@ struct Battle {
   std::string collision_caption;  // the hidden diagnostic panel
   int64_t frame = 0;                 // frames run so far
   std::vector<PlayingSound> sounds;  // in the order they started
+
+ private:
+  void PresentShips();
+  std::array<FreeFormNode*, kSlots + 1> models_{};
+  std::array<int32_t, kSlots + 1> loaded_types_{};  // the type whose file each model holds
 };
 
 }  // namespace zv

@@ -29,13 +29,6 @@ void RestoreCountdown(SnapshotReader& in, Countdown& c) {
   c.total = in.Get<double>();
 }
 
-// Takes the node (and its children) out of the scene.
-template <class N>
-void Destroy(N*& node) {
-  if (node && node->Parent()) node->Parent()->DestroyChild(*node);
-  node = nullptr;
-}
-
 // A block of plain records, copied as it stands.
 template <class T, size_t N>
 void SaveBlock(SnapshotWriter& out, const std::array<T, N>& block) {
@@ -54,67 +47,6 @@ void RestoreBlock(SnapshotReader& in, std::array<T, N>& block, Check valid) {
 
 }  // namespace
 
-void Ship::Save(SnapshotWriter& out) const {
-  out.Put(number);
-  out.Put(static_cast<uint8_t>(model != nullptr));
-  if (model) {
-    out.Put(model_type);
-    SaveNode(out, *model);
-  }
-  out.Put(static_cast<uint8_t>(wrecked));
-  out.Put(static_cast<uint8_t>(updates_each_frame));
-  out.Put(frame_time);
-  for (const float v : {turn_power, turn_rate, turn_damping, thrust_step, thrust_damping, thrust,
-                        impact_speed, velocity.x, velocity.y, velocity.z, velocity.w})
-    out.Put(v);
-  out.Put(static_cast<uint8_t>(bot_active));
-  out.Put(last_command);
-  out.Put(bot_target);
-  SaveCountdown(out, fire_countdown);
-  SaveCountdown(out, trail_countdown);
-  SaveCountdown(out, sound_gate);
-  for (const float v : {life, life_max, ammo, ammo_max, shield, shield_max, fuel, fuel_max, mass, ammo_regen,
-                        shield_regen, fuel_regen})
-    out.Put(v);
-  out.PutString(name_);
-}
-
-void Ship::Restore(SnapshotReader& in, Battle& battle) {
-  number = in.Get<int32_t>();
-  if (in.GetBool()) {
-    const auto type = in.Get<int32_t>();
-    if (type != 0 && !FindShipType(type)) throw SnapshotError("a ship of the snapshot has no type");
-    MakeModel(battle, number);
-    model->material_library = battle.scene.ship_materials;
-    if (type == 0) {
-      model->mesh.reset();
-      model_type = 0;
-    } else if (type != model_type || !model->mesh) {
-      LoadModel(battle, type);
-    }
-    RestoreNode(in, *model);
-  } else {
-    Destroy(model);
-    model_type = 0;
-  }
-  wrecked = in.GetBool();
-  updates_each_frame = in.GetBool();
-  frame_time = in.Get<double>();
-  for (float* v : {&turn_power, &turn_rate, &turn_damping, &thrust_step, &thrust_damping, &thrust,
-                   &impact_speed, &velocity.x, &velocity.y, &velocity.z, &velocity.w})
-    *v = in.Get<float>();
-  bot_active = in.GetBool();
-  last_command = in.GetEnum(ShipCommand::Explode);
-  bot_target = in.Get<int32_t>();
-  RestoreCountdown(in, fire_countdown);
-  RestoreCountdown(in, trail_countdown);
-  RestoreCountdown(in, sound_gate);
-  for (float* v : {&life, &life_max, &ammo, &ammo_max, &shield, &shield_max, &fuel, &fuel_max, &mass,
-                   &ammo_regen, &shield_regen, &fuel_regen})
-    *v = in.Get<float>();
-  name_.assign(in.GetString());
-}
-
 void ShotPool::Save(SnapshotWriter& out) const {
   out.Put(last);
   SaveBlock(out, slots);
@@ -130,29 +62,25 @@ void ShotPool::Restore(SnapshotReader& in) {
 }
 
 void AsteroidField::Save(SnapshotWriter& out) const {
-  out.Put(static_cast<uint32_t>(rocks.size()));
-  for (const Asteroid& rock : rocks) {
-    SaveNode(out, *rock.proxy);
-    out.Put(static_cast<uint8_t>(rock.proxy->master == near_mesh));
-    out.Put(rock.spin);
-  }
+  out.Put(count);
+  const size_t bytes = static_cast<size_t>(count) * sizeof(Asteroid);
+  if (bytes > 0) std::memcpy(out.Claim(bytes), rocks.data(), bytes);
 }
 
 void AsteroidField::Restore(SnapshotReader& in, Battle& battle) {
   // No field holds more than its asteroids: a larger count (from the
-  // network) is refused before a node is made.
-  const size_t count = in.GetCount(1);
-  if (count > static_cast<size_t>(kCount)) throw SnapshotError("the snapshot holds more asteroids than a field");
-  if (count > 0 && (!far_mesh || !near_mesh)) LoadMasters(battle);
-  for (size_t i = count; i < rocks.size(); ++i) Destroy(rocks[i].proxy);
-  rocks.resize(std::min(rocks.size(), count));
-  while (rocks.size() < count)
-    rocks.push_back({battle.scene.world->AddNewChild<FreeFormProxy>(), Spin::RollSlow});
-  for (Asteroid& rock : rocks) {
-    RestoreNode(in, *rock.proxy);
-    rock.proxy->master = in.GetBool() ? near_mesh : far_mesh;
-    rock.spin = in.GetEnum(Spin::RollFast);
+  // network) is refused before anything is made.
+  const auto n = in.Get<int32_t>();
+  if (n < 0 || n > kCount) throw SnapshotError("the snapshot holds more asteroids than a field");
+  const std::byte* read = in.Take(static_cast<size_t>(n) * sizeof(Asteroid));
+  for (int32_t i = 0; i < n; ++i) {
+    Asteroid rock;
+    std::memcpy(&rock, read + static_cast<size_t>(i) * sizeof rock, sizeof rock);
+    if (rock.spin > Spin::RollFast || rock.near > 1) throw SnapshotError("an asteroid of the snapshot is damaged");
   }
+  if (n > 0 && (!far_mesh || !near_mesh)) LoadMasters(battle);
+  if (n > 0) std::memcpy(rocks.data(), read, static_cast<size_t>(n) * sizeof(Asteroid));
+  count = n;
 }
 
 void Battle::Save(SnapshotWriter& out) const {
@@ -164,7 +92,7 @@ void Battle::Save(SnapshotWriter& out) const {
   out.Put(frame);
   SaveNode(out, *scene.camera);
   SaveNode(out, *scene.camera_target);
-  for (int n = 1; n <= kSlots; ++n) ship(n).Save(out);
+  SaveBlock(out, ships);
   shots.Save(out);
   sparks.Save(out);
   asteroids.Save(out);
@@ -182,7 +110,11 @@ void Battle::Restore(SnapshotReader& in) {
   frame = in.Get<int64_t>();
   RestoreNode(in, *scene.camera);
   RestoreNode(in, *scene.camera_target);
-  for (int n = 1; n <= kSlots; ++n) ship(n).Restore(in, *this);
+  RestoreBlock(in, ships, [](const Ship& s) {
+    return s.has_model <= 1 && s.visible <= 1 && s.wrecked <= 1 && s.updates_each_frame <= 1 && s.bot_active <= 1 &&
+           s.last_command <= ShipCommand::Explode && (s.model_type == 0 || FindShipType(s.model_type)) &&
+           s.bot_target >= 0 && s.bot_target <= kSlots;
+  });
   shots.Restore(in);
   sparks.Restore(in);
   asteroids.Restore(in, *this);

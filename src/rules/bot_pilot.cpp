@@ -7,10 +7,10 @@
 
 namespace zv {
 
-int32_t Ship::SideOf(Vector4 point) const {
-  const float L = Distance3(model->AbsolutePosition(), point);
-  const float d_left = Distance3(point, PointToSide(-L));
-  const float d_right = Distance3(point, PointToSide(L));
+int32_t Ship::SideOf(const Battle& battle, Vector4 point) const {
+  const float L = Distance3(Centre(battle), point);
+  const float d_left = Distance3(point, PointToSide(battle, -L));
+  const float d_right = Distance3(point, PointToSide(battle, L));
   return d_right < d_left ? -1 : 1;
 }
 
@@ -21,8 +21,8 @@ void Ship::FlyByBot(Battle& battle) {
   float dist = 1000000000.0f;
   for (int32_t n = 1; n <= kLastScannedSlot; ++n) {
     const Ship& other = battle.ship(n);
-    if (n == number || !other.model || other.life <= 0) continue;
-    const float d = model->DistanceTo(*other.model);
+    if (n == number || !other.has_model || other.life <= 0) continue;
+    const float d = Distance3(Centre(battle), other.Centre(battle));
     if (d <= 33 && d <= dist) {
       dist = d;
       bot_target = n;
@@ -30,10 +30,10 @@ void Ship::FlyByBot(Battle& battle) {
   }
 
   if (bot_target != 0) {
-    const Vector4 target_pos = battle.ship(bot_target).model->AbsolutePosition();
+    const Vector4 target_pos = battle.ship(bot_target).Centre(battle);
     if (dist <= 5)
       ThrustBackward(battle);
-    else if (SideOf(target_pos) == -1)
+    else if (SideOf(battle, target_pos) == -1)
       TurnRight();
     else
       TurnLeft();
@@ -45,11 +45,11 @@ void Ship::FlyByBot(Battle& battle) {
     // Fire when the nose points at the target within a chord of 0.3: the
     // tail points along the direction from the target to the ship. A target
     // standing exactly on the ship gives no direction: no aim then.
-    const Vector4 own_pos = model->AbsolutePosition();
+    const Vector4 own_pos = Centre(battle);
     const Vector4 away = own_pos - target_pos;
     if (away.x != 0 || away.y != 0 || away.z != 0) {
       const Vector4 from_target = Normalized3(away);
-      if (Distance3(-NoseDirection(), from_target) <= 0.3) Fire(battle);
+      if (Distance3(-NoseDirection(battle), from_target) <= 0.3) Fire(battle);
     }
   }
 

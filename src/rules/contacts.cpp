@@ -10,7 +10,7 @@ namespace zv {
 namespace {
 
 // A ship takes part while it has a model and its life is not below 0.
-bool TakesPart(const Ship& s) { return s.model && s.life >= 0; }
+bool TakesPart(const Ship& s) { return s.has_model && s.life >= 0; }
 
 template <int N>
 float WholeSpeed(Random& r) {
@@ -34,9 +34,9 @@ void HitDamageSound(Battle& battle, int32_t at) {
 
 // True when one of the ship's probes (ahead, behind, centre) is within reach
 // of the point.
-bool Touches(const Ship& ship, float probe, const Vector4& point, float reach) {
-  return Distance3(ship.PointAhead(probe), point) <= reach || Distance3(ship.PointAhead(-probe), point) <= reach ||
-         Distance3(ship.model->AbsolutePosition(), point) <= reach;
+bool Touches(const Battle& battle, const Ship& ship, float probe, const Vector4& point, float reach) {
+  return Distance3(ship.PointAhead(battle, probe), point) <= reach ||
+         Distance3(ship.PointAhead(battle, -probe), point) <= reach || Distance3(ship.Centre(battle), point) <= reach;
 }
 
 // A point farther than `reach` along one axis is out of reach: the distance
@@ -45,10 +45,10 @@ bool Beyond(const Vector4& a, const Vector4& b, float reach) {
   return std::abs(a.x - b.x) > reach || std::abs(a.z - b.z) > reach || std::abs(a.y - b.y) > reach;
 }
 
-void ShotsAgainstAsteroid(Battle& battle, const FreeFormProxy& rock) {
+void ShotsAgainstAsteroid(Battle& battle, const Asteroid& rock) {
   const ContactGeometry& geometry = battle.contacts;
-  const Vector4 centre = rock.AbsolutePosition();
-  const float reach = 2 * rock.Scale().x;
+  const Vector4 centre = battle.WorldPoint(rock.pose.position);
+  const float reach = 2 * rock.pose.scale.x;
   for (int32_t s = 0; s < static_cast<int32_t>(ShotPool::kSize); ++s) {
     Shot& shot = battle.shots.slots[static_cast<size_t>(s)];
     if (!geometry.Live(static_cast<size_t>(s)) || !(shot.damage > 0)) continue;
@@ -78,8 +78,8 @@ void ShipPairs(Battle& battle, double delta_time) {
       current_takes_part = TakesPart(a);
     }
     if (!current_takes_part || !TakesPart(b)) continue;
-    const Vector4 pa = a.model->AbsolutePosition();
-    const Vector4 pb = b.model->AbsolutePosition();
+    const Vector4 pa = a.Centre(battle);
+    const Vector4 pb = b.Centre(battle);
     // Push apart; two ships on exactly the same spot have no direction to be
     // pushed in and keep their velocities.
     const Vector4 apart = pb - pa;
@@ -133,7 +133,7 @@ void ShotsAgainstShips(Battle& battle) {
       Damage(ship, shot.damage);
       shot.End();
       const float shield = ship.shield, life = ship.life;
-      const Vector4 ship_pos = ship.model->AbsolutePosition();
+      const Vector4 ship_pos = ship.Centre(battle);
       SparkBurst shield_sparks = kShieldSparks;
       shield_sparks.owner = ship.number;
       const int shield_spark_count = random.Next(15) + 6;
@@ -166,22 +166,22 @@ void ContactGeometry::RefreshFor(const Battle& battle) {
   for (int i = 1; i <= kLastScannedSlot; ++i) {
     hit_count_[static_cast<size_t>(i)] = 0;
     const Ship& a = battle.ship(i);
-    if (!a.model) continue;
-    const Vector4 pa = a.model->AbsolutePosition();
+    if (!a.has_model) continue;
+    const Vector4 pa = a.Centre(battle);
     for (int h = i + 1; h <= kLastScannedSlot; ++h) {
       const Ship& b = battle.ship(h);
-      if (!b.model) continue;
-      const Vector4 pb = b.model->AbsolutePosition();
-      if (!Beyond(pa, pb, 2) && Touches(a, 0.8f, pb, 1)) pairs_[pair_count_++] = {i, h};
+      if (!b.has_model) continue;
+      const Vector4 pb = b.Centre(battle);
+      if (!Beyond(pa, pb, 2) && Touches(battle, a, 0.8f, pb, 1)) pairs_[pair_count_++] = {i, h};
     }
     for (size_t s = 0; s < ShotPool::kSize; ++s) {
       if (!live_[s] || Beyond(pa, shot_pos_[s], 2)) continue;
-      if (Touches(a, 0.5f, shot_pos_[s], 1)) hits_[static_cast<size_t>(i)][hit_count_[static_cast<size_t>(i)]++] = s;
+      if (Touches(battle, a, 0.5f, shot_pos_[s], 1)) hits_[static_cast<size_t>(i)][hit_count_[static_cast<size_t>(i)]++] = s;
     }
   }
 }
 
-void RunContactPasses(Battle& battle, const FreeFormProxy& rock, double delta_time) {
+void RunContactPasses(Battle& battle, const Asteroid& rock, double delta_time) {
   battle.contacts.RefreshFor(battle);
   ShotsAgainstAsteroid(battle, rock);
   ShipPairs(battle, delta_time);

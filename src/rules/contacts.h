@@ -16,8 +16,8 @@
 
 namespace zv {
 
+struct Asteroid;
 struct Battle;
-class FreeFormProxy;
 
 // Nothing moves while the asteroids run their updates (ships move in their
 // own updates afterwards, shots when the pools are moved), so the geometry of
@@ -53,6 +53,6 @@ class ContactGeometry {
   std::array<size_t, kScanned + 1> hit_count_{};
 };
 
-void RunContactPasses(Battle& battle, const FreeFormProxy& rock, double delta_time);
+void RunContactPasses(Battle& battle, const Asteroid& rock, double delta_time);
 
 }  // namespace zv

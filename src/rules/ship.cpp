@@ -1,8 +1,6 @@
 // Ship creation, explosion and geometry helpers.
 #include "rules/ship.h"
 
-#include <string>
-
 #include "rules/battle.h"
 #include "core/guard.h"
 
@@ -24,39 +22,26 @@ constexpr SparkBurst kDebris{ShotLook::Debris, 0, 0.9f, 0,
                              [](Random& r) { return static_cast<float>(r.Next(20) / 10.0 + 0.1); },
                              [](Random& r) { return static_cast<float>(r.Next(10) / 2.0 + 3); }};
 
-// Registers the materials a ship model names in the ship material library,
-// so the renderer finds their pictures in the data folder.
-void RegisterModelMaterials(const MeshData& mesh, MaterialLibrary& library) {
-  for (const MeshPart& part : mesh.parts) {
-    if (part.material_name.empty() || library.Find(part.material_name)) continue;
-    Material m;
-    m.name = part.material_name;
-    m.picture = part.texture_file;
-    m.picture_is_file = true;
-    m.mode = TextureMode::Modulate;
-    m.diffuse = {part.diffuse[0], part.diffuse[1], part.diffuse[2], part.diffuse[3]};
-    library.Add(std::move(m));
-  }
-}
-
 }  // namespace
 
 const ShipType* FindShipType(int32_t type) { return type >= 1 && type <= 5 ? &kShipTypes[type - 1] : nullptr; }
 
 void Ship::Create(Battle& battle, Vector4 position, int32_t type, int32_t number_in) {
-  if (battle.build == Build::Full) bot_active = true;
-  MakeModel(battle, number_in);
-  model->material_library = battle.scene.ship_materials;
-  model->SetDirection(MakeVector(0, 1, 0));
-  model->SetScale(0.2f, 0.2f, 0.2f);
-  model->visible = true;
-  model->SetPosition(position);
+  const int32_t slot = battle.SlotOf(*this);
+  if (battle.build == Build::Full) bot_active = 1;
+  battle.MakeModel(slot, number_in);
+  pose.SetDirection(MakeVector(0, 1, 0));
+  pose.scale = MakeVector(0.2f, 0.2f, 0.2f);
+  visible = 1;
+  pose.position = MakePoint(position.x, position.y, position.z);
+  has_model = 1;
 
   // The callers draw the type from 0 to 5; type 0 has no values of its own
   // and is built as a type-1 ship.
   if (type == 0) type = 1;
   if (const ShipType* t = FindShipType(type)) {
-    LoadModel(battle, type);
+    battle.LoadModel(slot, type);
+    model_type = type;
     life_max = life = t->life_max;
     ammo_max = ammo = t->ammo_max;
     shield_max = shield = t->shield_max;
@@ -69,29 +54,17 @@ void Ship::Create(Battle& battle, Vector4 position, int32_t type, int32_t number
     turn_power = t->turn_power;
   }
   number = number_in;
-  name_ = "Spy" + std::to_string(number_in);
-  updates_each_frame = true;
-  if (life >= 0) wrecked = false;
-}
-
-void Ship::MakeModel(Battle& battle, int32_t number_in) {
-  if (model) return;
-  model = battle.scene.world->AddNewChild<FreeFormNode>("Spy" + std::to_string(number_in));
-}
-
-void Ship::LoadModel(Battle& battle, int32_t type) {
-  model->LoadFromFile(*battle.services.meshes, "3dModels/Spy" + std::to_string(type) + ".3ds");
-  RegisterModelMaterials(*model->mesh, *battle.scene.ship_materials);
-  model_type = type;
+  updates_each_frame = 1;
+  if (life >= 0) wrecked = 0;
 }
 
 void Ship::Explode(Battle& battle) {
   RunGuarded(*battle.services.messages, "Destroy_Player1", [&] {
     last_command = ShipCommand::Explode;
-    if (!model || wrecked) return;
+    if (!has_model || wrecked) return;
     const int pieces = battle.random.Next(22) + 23;
-    EmitBurst(battle.sparks, battle.random, kDebris, pieces, model->AbsolutePosition());
-    model->visible = false;
+    EmitBurst(battle.sparks, battle.random, kDebris, pieces, Centre(battle));
+    visible = 0;
     velocity = {};
     turn_rate = 0;
     thrust_step = 0;
@@ -100,15 +73,25 @@ void Ship::Explode(Battle& battle) {
     // Whatever destroyed a pilot's ship, the other pilot scores.
     if (number == 1) ++battle.kills[1];
     if (number == 2) ++battle.kills[0];
-    wrecked = true;
+    wrecked = 1;
     battle.StartSound(battle.SlotOf(*this), "boomMesh.wav", 15);
   });
 }
 
-Vector4 Ship::NoseDirection() const { return model->AbsoluteLeft(); }
+// The model's axes in the world are the columns of the world's matrix times
+// the pose's, worked out one column at a time as the whole product would be.
+Vector4 Ship::Centre(const Battle& battle) const { return battle.WorldPoint(pose.position); }
 
-Vector4 Ship::PointAhead(float length) const { return model->AbsolutePosition() + NoseDirection() * length; }
+Vector4 Ship::NoseDirection(const Battle& battle) const {
+  return -Normalized3(battle.WorldMatrix().Apply(pose.LocalMatrix().col[0]));
+}
 
-Vector4 Ship::PointToSide(float length) const { return model->AbsolutePosition() + model->AbsoluteUp() * length; }
+Vector4 Ship::PointAhead(const Battle& battle, float length) const {
+  return Centre(battle) + NoseDirection(battle) * length;
+}
+
+Vector4 Ship::PointToSide(const Battle& battle, float length) const {
+  return Centre(battle) + Normalized3(battle.WorldMatrix().Apply(pose.LocalMatrix().col[1])) * length;
+}
 
 }  // namespace zv

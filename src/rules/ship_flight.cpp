@@ -21,7 +21,7 @@ void Ship::Update(Battle& battle, double delta_time) {
   RunGuarded(*battle.services.messages, "procces_Player1", [&] {
     last_command = ShipCommand::None;
     frame_time = delta_time;
-    if (!model) return;
+    if (!has_model) return;
     if (life <= 0) {
       Explode(battle);
       return;
@@ -32,7 +32,7 @@ void Ship::Update(Battle& battle, double delta_time) {
     // Every living ship pulls the camera's target 1 % of the way to itself.
     DummyCube& target = *battle.scene.camera_target;
     const Vector4 target_pos = target.Position();
-    target.SetPosition(target_pos + (model->AbsolutePosition() - target_pos) * 0.01f);
+    target.SetPosition(target_pos + (Centre(battle) - target_pos) * 0.01f);
 
     turn_damping = 0.98f;
     turn_rate = turn_rate * turn_damping;
@@ -51,7 +51,7 @@ void Ship::Update(Battle& battle, double delta_time) {
 
     // Trail puffs every 0.05 s, 1.2 units behind the centre.
     if (trail_countdown.Repeating(static_cast<float>(delta_time), 0.05f) == 0)
-      TrailPuff(battle, model->AbsolutePosition() - NoseDirection() * 1.2f, 0.2f, 4);
+      TrailPuff(battle, Centre(battle) - NoseDirection(battle) * 1.2f, 0.2f, 4);
 
     const bool thrusting = last_command == ShipCommand::ThrustForward || last_command == ShipCommand::ThrustBackward;
     if (thrusting && sound_gate.left == 0) {
@@ -59,8 +59,9 @@ void Ship::Update(Battle& battle, double delta_time) {
       battle.StartSound(battle.SlotOf(*this), "Dvig.wav", 15);
     }
 
-    model->Roll(turn_rate);
-    model->SetPosition(model->Position() + velocity);
+    pose.Roll(turn_rate);
+    const Vector4 moved = pose.position + velocity;
+    pose.position = MakePoint(moved.x, moved.y, moved.z);
     velocity = velocity * 0.99f;
     battle.collision_caption = "no Collision";
     sound_gate.OneShot(static_cast<float>(delta_time), 0.1f);
@@ -76,14 +77,14 @@ void Ship::Regenerate(double delta_time) {
 }
 
 void Ship::AsteroidContact(Battle& battle, double delta_time) {
-  const Vector4 centre_of_ship = model->AbsolutePosition();
-  const Vector4 ahead = PointAhead(0.8f);
-  const Vector4 behind = PointAhead(-0.8f);
-  const auto& rocks = battle.asteroids.rocks;
-  for (size_t n = 0; n < rocks.size(); ++n) {
-    const FreeFormProxy& rock = *rocks[n].proxy;
-    const float r = 2 * rock.Scale().x;
-    const Vector4 centre = rock.AbsolutePosition();
+  const Vector4 centre_of_ship = Centre(battle);
+  const Vector4 ahead = PointAhead(battle, 0.8f);
+  const Vector4 behind = PointAhead(battle, -0.8f);
+  const AsteroidField& field = battle.asteroids;
+  for (int32_t n = 0; n < field.count; ++n) {
+    const Asteroid& rock = field.rocks[static_cast<size_t>(n)];
+    const float r = 2 * rock.pose.scale.x;
+    const Vector4 centre = battle.WorldPoint(rock.pose.position);
     // The probes lie within 0.8 of the ship's centre: a rock farther than
     // r + 1 along one axis touches none of them.
     if (std::abs(centre.x - centre_of_ship.x) > r + 1 || std::abs(centre.z - centre_of_ship.z) > r + 1 ||
@@ -97,13 +98,13 @@ void Ship::AsteroidContact(Battle& battle, double delta_time) {
     if (offset == -999) continue;
 
     char caption[48];
-    std::snprintf(caption, sizeof caption, "Asteroid Collision\u2116:%d", static_cast<int>(n));
+    std::snprintf(caption, sizeof caption, "Asteroid Collision\u2116:%d", n);
     battle.collision_caption = caption;
     shield = static_cast<float>(shield - 100 * delta_time);
     // Thresholds are decimal values: a single that rounds above 0.1 is above it.
     if (shield <= 0.1) life = static_cast<float>(life - 10 * delta_time);
     impact_speed = Length3(velocity);
-    const Vector4 P = PointAhead(-offset);
+    const Vector4 P = PointAhead(battle, -offset);
     const Vector4 pushed = (velocity + (P - centre) * 0.5f) *
                            static_cast<float>(3 * delta_time + 0.4 * static_cast<double>(impact_speed));
     // The push grows with the square of the speed. At speeds no flight
@@ -118,7 +119,7 @@ void Ship::AsteroidContact(Battle& battle, double delta_time) {
 }
 
 void Ship::TrailPuff(Battle& battle, const Vector4& position, float scale, float speed) {
-  battle.sparks.Emit({ShotLook::Exhaust, number, scale, position, NoseDirection(), speed, 0.01f});
+  battle.sparks.Emit({ShotLook::Exhaust, number, scale, position, NoseDirection(battle), speed, 0.01f});
 }
 
 void Ship::ThrustForward(Battle& battle) {
@@ -126,10 +127,10 @@ void Ship::ThrustForward(Battle& battle) {
   if (fuel <= 0) return;
   thrust_step = static_cast<float>(static_cast<double>(thrust) / mass * frame_time);
   fuel = static_cast<float>(fuel - static_cast<double>(thrust) * frame_time);
-  velocity = velocity + NoseDirection() * thrust_step;
+  velocity = velocity + NoseDirection(battle) * thrust_step;
   // Exhaust one unit behind the centre, blown backwards.
   if (trail_countdown.Repeating(static_cast<float>(frame_time), 0.04f) == 0)
-    TrailPuff(battle, model->AbsolutePosition() - NoseDirection() * 1.0f, 0.5f, -4);
+    TrailPuff(battle, Centre(battle) - NoseDirection(battle) * 1.0f, 0.5f, -4);
 }
 
 void Ship::ThrustBackward(Battle& battle) {
@@ -137,10 +138,10 @@ void Ship::ThrustBackward(Battle& battle) {
   if (fuel <= 0) return;
   thrust_step = static_cast<float>(-(static_cast<double>(thrust) / 2) / mass * frame_time);
   fuel = static_cast<float>(fuel - (static_cast<double>(thrust) / 2) * frame_time);
-  velocity = velocity + NoseDirection() * thrust_step;
+  velocity = velocity + NoseDirection(battle) * thrust_step;
   // Exhaust one unit ahead of the centre, blown forwards.
   if (trail_countdown.Repeating(static_cast<float>(frame_time), 0.04f) == 0)
-    TrailPuff(battle, model->AbsolutePosition() + NoseDirection() * 1.0f, 0.5f, 4);
+    TrailPuff(battle, Centre(battle) + NoseDirection(battle) * 1.0f, 0.5f, 4);
 }
 
 void Ship::TurnRight() {

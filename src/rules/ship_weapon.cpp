@@ -12,8 +12,8 @@ void Ship::Fire(Battle& battle) {
   if (ammo < 1) return;
   ammo = ammo - 1;
 
-  const Vector4 position = model->AbsolutePosition();
-  battle.shots.Emit({ShotLook::Shot, number, 1.0f, position, NoseDirection(), 11, 3.0f, 3.0f});
+  const Vector4 position = Centre(battle);
+  battle.shots.Emit({ShotLook::Shot, number, 1.0f, position, NoseDirection(battle), 11, 3.0f, 3.0f});
   const SparkBurst muzzle{ShotLook::Shot, number, 0.1f, 0.5f, nullptr, [](Random& r) { return r.Next(22) / 10.0f; }};
   EmitBurst(battle.sparks, battle.random, muzzle, 6, position);
   battle.StartSound(battle.SlotOf(*this), "Vibro.WAV", 10);

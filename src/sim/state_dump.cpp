@@ -28,11 +28,11 @@ const char* CommandName(ShipCommand c) {
 void WriteShip(JsonWriter& j, int slot, const Ship& s, const Battle& b) {
   j.Open('{');
   j.Key("slot").Int(slot);
-  j.Key("visible").Bool(s.model->visible);
+  j.Key("visible").Bool(s.visible);
   j.Key("destroyed").Bool(s.wrecked);
   j.Key("AI_Active").Bool(s.bot_active);
-  j.Key("pos").Vec(s.model->AbsolutePosition());
-  j.Key("nose").Vec(s.NoseDirection());
+  j.Key("pos").Vec(s.Centre(b));
+  j.Key("nose").Vec(s.NoseDirection(b));
   j.Key("V").Vec(s.velocity);
   j.Key("a_roll").Single(s.turn_rate);
   j.Key("a_move").Single(s.thrust_step);
@@ -153,7 +153,7 @@ std::string DumpState(const DumpSources& src, bool with_asteroids) {
 
   j.Key("ships").Open('[');
   for (int n = 1; n <= kShipSlots; ++n)
-    if (b.ship(n).model) WriteShip(j, n, b.ship(n), b);
+    if (b.ship(n).has_model) WriteShip(j, n, b.ship(n), b);
   j.Close(']');
   j.Key("shots");
   WritePool(j, b.shots, b);
@@ -196,16 +196,16 @@ std::string DumpState(const DumpSources& src, bool with_asteroids) {
   if (with_asteroids) {
     j.Key("asteroids").Open('[');
     const AsteroidField& field = b.asteroids;
-    for (size_t i = 0; i < field.rocks.size(); ++i) {
-      const FreeFormProxy* a = field.rocks[i].proxy;
+    for (int32_t i = 0; i < field.count; ++i) {
+      const Asteroid& a = field.rocks[static_cast<size_t>(i)];
       j.Open('{');
-      j.Key("i").Int(static_cast<int64_t>(i));
-      j.Key("pos").Vec(a->AbsolutePosition());
-      j.Key("scale").Single(a->Scale().x);
-      j.Key("Tag").Int(static_cast<int>(field.rocks[i].spin));
-      j.Key("master").Int(a->master == field.near_mesh ? 2 : 1);
-      j.Key("dir").Vec(a->Direction());
-      j.Key("up").Vec(a->Up());
+      j.Key("i").Int(i);
+      j.Key("pos").Vec(b.WorldPoint(a.pose.position));
+      j.Key("scale").Single(a.pose.scale.x);
+      j.Key("Tag").Int(static_cast<int>(a.spin));
+      j.Key("master").Int(a.near ? 2 : 1);
+      j.Key("dir").Vec(a.pose.direction);
+      j.Key("up").Vec(a.pose.up);
       j.Close('}');
     }
     j.Close(']');

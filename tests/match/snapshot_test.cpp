@@ -155,9 +155,9 @@ TEST(Snapshot, RestoringAnEarlierPointTakesAwayWhatWasMadeSince) {
   game.SaveState(early);
   const std::string before = Play(runner, "dump asteroids\n");
   Play(runner, "create ship 7 3 0 40 2\nrun 3 60 W U Left\ndump\n");
-  ASSERT_TRUE(game.battle.ship(7).model && game.battle.shots.SpriteOrNull(5));
+  ASSERT_TRUE(game.battle.ModelOf(7) && game.battle.shots.SpriteOrNull(5));
   game.RestoreState(early);
-  EXPECT_FALSE(game.battle.ship(7).model);
+  EXPECT_FALSE(game.battle.ship(7).has_model || game.battle.ModelOf(7));
   EXPECT_FALSE(game.battle.shots.slots[5].in_use || game.battle.sparks.slots[5].in_use);
   EXPECT_FALSE(game.battle.shots.SpriteOrNull(5) || game.battle.sparks.SpriteOrNull(5));
   // Only the wall clock has moved on.
@@ -253,6 +253,28 @@ TEST(Snapshot, TheMenusPlaceIsEachWindowsOwn) {
   b.GetGame().RestoreState(snapshot);
   EXPECT_EQ(b.GetGame().menu->Position().x, 160);
   EXPECT_EQ(b.GetGame().menu->Position().y, 120);
+}
+
+// The state section's bytes of two games are pinned, as the golden replays
+// pin the dumps: a change of the snapshot's layout, of a width or of a value
+// saved shows here. When the layout changes on purpose, the failure prints
+// the figures to put in the table.
+TEST(Snapshot, TheStateBytesArePinned) {
+  struct Case {
+    const char* name;
+    std::string script;
+    uint64_t hash;
+  };
+  const Case cases[] = {
+      {"the start", "", 0x4eb986ac3daf1b76},
+      {"a fight", "menu hide\nrun 5 60 W U Left KP_3\nrun 1 60 A U Up\n", 0x2c2b907ee2f62724},
+  };
+  AssimpMeshLoader meshes;
+  for (const Case& c : cases) {
+    sim::Runner runner(Build::Full, meshes);
+    Play(runner, c.script);
+    EXPECT_EQ(StateHash(runner.GetGame()), c.hash) << c.name << std::hex << ": 0x" << StateHash(runner.GetGame());
+  }
 }
 
 }  // namespace

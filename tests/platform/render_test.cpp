@@ -202,7 +202,7 @@ TEST(RenderTest, PilotMarkersStandAboveThePilotsShips) {
   // markers not to meet.
   const Vector4 target = game.battle.scene.camera_target->AbsolutePosition();
   std::vector<Vector4> were;
-  for (int slot = 1; slot <= 5; ++slot) were.push_back(game.battle.ship(slot).model->Position());
+  for (int slot = 1; slot <= 5; ++slot) were.push_back(game.battle.ModelOf(slot)->Position());
   const struct {
     Vector4 eye;
     float spread;
@@ -210,10 +210,10 @@ TEST(RenderTest, PilotMarkersStandAboveThePilotsShips) {
   for (const auto& [eye, spread] : views) {
     camera.SetPosition(eye.x, eye.y, eye.z);
     for (int slot = 1; slot <= 5; ++slot)
-      game.battle.ship(slot).model->SetPosition(target.x + float(slot - 3) * spread, 0, target.z);
+      game.battle.ModelOf(slot)->SetPosition(target.x + float(slot - 3) * spread, 0, target.z);
     const Capture c = Frame();
     for (int slot = 1; slot <= 5; ++slot) {
-      const glm::vec2 at = OnScreen(*game.battle.ship(slot).model);
+      const glm::vec2 at = OnScreen(*game.battle.ModelOf(slot));
       const PixelRect above{at.x - 20, at.y - 50, 40, 45};
       SCOPED_TRACE("ship " + std::to_string(slot) + ", camera at y " + std::to_string(int(eye.y)));
       EXPECT_EQ(Count(c, above, light_blue) > 30, slot == 1);
@@ -223,7 +223,7 @@ TEST(RenderTest, PilotMarkersStandAboveThePilotsShips) {
   camera.SetPosition(close_by.x, close_by.y, close_by.z);
   for (int slot = 1; slot <= 5; ++slot) {
     const Vector4& p = were[size_t(slot - 1)];
-    game.battle.ship(slot).model->SetPosition(p.x, p.y, p.z);
+    game.battle.ModelOf(slot)->SetPosition(p.x, p.y, p.z);
   }
   game.SetMenuVisible(menu_shown);
 }
@@ -249,8 +249,8 @@ TEST(RenderTest, GridAsteroidsLitAndShipsShow) {
 
   // Asteroid centres on screen, away from the HUD rows and the menu column.
   std::vector<glm::vec2> rocks;
-  for (const Asteroid& rock : game.battle.asteroids.rocks) {
-    const glm::vec2 p = OnScreen(*rock.proxy);
+  for (int32_t i = 0; i < game.battle.asteroids.count; ++i) {
+    const glm::vec2 p = OnScreen(*game.battle.asteroids.ProxyOf(static_cast<size_t>(i)));
     if (p.x > 20 && p.x < kWidth - 20 && p.y > 130 && p.y < kHeight - 20 && std::abs(p.x - kWidth / 2) > 260)
       rocks.push_back(p);
   }
@@ -276,11 +276,11 @@ TEST(RenderTest, GridAsteroidsLitAndShipsShow) {
 
   // Each pilot's ship changes the picture around its place, with the camera
   // over the two ships as the frames would bring it.
-  const Vector4 mid = (game.battle.ship(1).model->AbsolutePosition() + game.battle.ship(2).model->AbsolutePosition()) * 0.5f;
+  const Vector4 mid = (game.battle.ModelOf(1)->AbsolutePosition() + game.battle.ModelOf(2)->AbsolutePosition()) * 0.5f;
   game.battle.scene.camera_target->SetPosition(mid);
   game.battle.scene.camera->SetPosition(2, 11, 1);
   for (int n : {1, 2}) {
-    FreeFormNode& ship = *game.battle.ship(n).model;
+    FreeFormNode& ship = *game.battle.ModelOf(n);
     const glm::vec2 at = OnScreen(ship);
     ASSERT_TRUE(at.x > 30 && at.x < kWidth - 30 && at.y > 30 && at.y < kHeight - 30) << "ship " << n;
     ship.visible = false;
@@ -321,16 +321,19 @@ TEST(RenderTest, FloorInOnePassLooksTheSame) {
 
   // An asteroid sunk between the planes, under the camera: the grid still
   // goes over it.
-  FreeFormProxy& rock = *game.battle.asteroids.rocks[0].proxy;
-  const Vector4 at = rock.Position(), cam = game.battle.scene.camera_target->AbsolutePosition();
-  rock.SetPosition(cam.x, -6, cam.z);
+  Vector4& rock = game.battle.asteroids.rocks[0].pose.position;
+  const Vector4 at = rock, cam = game.battle.scene.camera_target->AbsolutePosition();
+  rock = MakePoint(cam.x, -6, cam.z);
+  game.battle.Present();
   ExpectFloorSameInOnePass();
   // Below the star field it would hide behind it: each plane gets its own
   // pass again.
-  rock.SetPosition(cam.x, -16, cam.z);
+  rock = MakePoint(cam.x, -16, cam.z);
+  game.battle.Present();
   Frame();
   EXPECT_FALSE(Running().GetRenderer().DrewStackedFloor());
-  rock.SetPosition(at);
+  rock = at;
+  game.battle.Present();
 
   // A sprite half below the grid, beside the camera: the grid hides its
   // lower half.
@@ -415,7 +418,7 @@ TEST(RenderTest, MotionIsDrawnBetweenTicks) {
   MotionBlend& motion = program.Motion();
   const bool menu_shown = game.menu->visible;
   game.SetMenuVisible(false);
-  Node& ship = *game.battle.ship(1).model;
+  Node& ship = *game.battle.ModelOf(1);
   const Vector4 kept_place = ship.Position();
   // In the middle of the view.
   const Vector4 target = game.battle.scene.camera_target->AbsolutePosition();

@@ -40,16 +40,16 @@ void ContactSheet(zv::Program& program) {
   game.StopFrames();
   for (int type = 1; type <= 5; ++type) {
     game.battle.ship(type).Create(game.battle, zv::MakePoint(static_cast<float>(type - 3) * 2.8f, 0, 0), type, type);
-    game.battle.ship(type).model->Roll(180);
+    game.battle.ship(type).pose.Roll(180);
   }
-  for (zv::Asteroid& rock : game.battle.asteroids.rocks) rock.proxy->visible = false;
-  zv::FreeFormProxy& far_rock = *game.battle.asteroids.rocks[0].proxy;
-  zv::FreeFormProxy& near_rock = *game.battle.asteroids.rocks[1].proxy;
-  far_rock.visible = near_rock.visible = true;
-  far_rock.master = game.battle.asteroids.far_mesh;
-  far_rock.SetPosition(-2.0f, 0, 3.0f);
-  near_rock.master = game.battle.asteroids.near_mesh;
-  near_rock.SetPosition(2.0f, 0, 3.0f);
+  // The first two asteroids only, one drawn with each mesh.
+  zv::AsteroidField& field = game.battle.asteroids;
+  field.count = 2;
+  field.rocks[0].near = 0;
+  field.rocks[0].pose.position = zv::MakePoint(-2.0f, 0, 3.0f);
+  field.rocks[1].near = 1;
+  field.rocks[1].pose.position = zv::MakePoint(2.0f, 0, 3.0f);
+  game.battle.Present();
   game.battle.scene.camera_target->SetPosition(0, 0, 1.4f);
   game.battle.scene.camera->SetPosition(0, 5.0f, 1.2f);
 }
