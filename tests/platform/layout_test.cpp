@@ -35,11 +35,10 @@ TEST(FontAtlasTest, WidthsSumGlyphsAndSpacing) {
   EXPECT_EQ(font.Find('~'), nullptr);  // past the last character, 125
 }
 
-TEST(HudLayoutTest, MenuStacksTitleAndEntriesAroundItsPosition) {
-  const FontAtlas font(Font16(), kFontFile);
-  GameMenu menu;
-  menu.items = {"back", "DeathMach(Human Vs Human)", "Exit"};
-  MaterialLibrary lib("hud");
+// Gives `menu` these entries and the arena's title picture size, margins
+// and spacing; its title's material is kept in `lib`.
+void MakeArenaMenu(GameMenu& menu, MaterialLibrary& lib, std::vector<std::string> items) {
+  menu.items = std::move(items);
   Material title;
   title.name = "kavi";
   lib.Add(title);
@@ -48,6 +47,13 @@ TEST(HudLayoutTest, MenuStacksTitleAndEntriesAroundItsPosition) {
   menu.title_height = 222;
   menu.margin_horz = menu.margin_vert = 22;
   menu.spacing = 11;
+}
+
+TEST(HudLayoutTest, MenuStacksTitleAndEntriesAroundItsPosition) {
+  const FontAtlas font(Font16(), kFontFile);
+  MaterialLibrary lib("hud");
+  GameMenu menu;
+  MakeArenaMenu(menu, lib, {"back", "DeathMach(Human Vs Human)", "Exit"});
   menu.SetPosition(640, 360, 0);
   MenuLayout layout;
   LayoutMenu(menu, font, layout);
@@ -166,18 +172,10 @@ TEST(MessageBoxLayoutTest, TheBoxFitsTheWindowAndKeepsTheText) {
 // at its own size it stays as it is.
 TEST(HudLayoutTest, MenuFitsTheRoomTheHudLeaves) {
   const FontAtlas font(Font16(), kFontFile);
-  GameMenu menu;
-  menu.items = {"back", "DeathMach(Human Vs Human)", "DeathMach(Human Vs AI)", "DeathMach(AI Vs Human)",
-                "Go to \"kavi;)\"", "Exit"};
   MaterialLibrary lib("hud");
-  Material title;
-  title.name = "kavi";
-  lib.Add(title);
-  menu.title.Assign(lib, "kavi");
-  menu.title_width = 180;
-  menu.title_height = 222;
-  menu.margin_horz = menu.margin_vert = 22;
-  menu.spacing = 11;
+  GameMenu menu;
+  MakeArenaMenu(menu, lib, {"back", "DeathMach(Human Vs Human)", "DeathMach(Human Vs AI)", "DeathMach(AI Vs Human)",
+                            "Go to \"kavi;)\"", "Exit"});
   const auto same = [](const PixelRect& a, const PixelRect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
   };
