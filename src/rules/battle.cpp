@@ -26,7 +26,11 @@ void RegisterModelMaterials(const MeshData& mesh, MaterialLibrary& library) {
 }  // namespace
 
 Battle::Battle(const Services& services_in, Build build_in, const BattleScene& scene_in)
-    : services(services_in), build(build_in), scene(scene_in) {
+    : services(services_in),
+      build(build_in),
+      scene(scene_in),
+      world_matrix_(scene.world->AbsoluteMatrix()),
+      sprite_layer_matrix_(scene.sprite_layer->AbsoluteMatrix()) {
   // Room for the sounds of a busy arena, so frames need no allocation.
   sounds.reserve(1024);
 }

@@ -67,10 +67,11 @@ struct Battle {
   // until the sample has played.
   void StartSound(int32_t source, std::string_view sample, float min_distance, float max_distance = 10000);
   // A point in the world's axes (a ship's or an asteroid's) or in the
-  // sprite layer's (a projectile's), in the scene's.
-  Matrix4 WorldMatrix() const { return scene.world->AbsoluteMatrix(); }
-  Vector4 WorldPoint(const Vector4& p) const { return PointIn(WorldMatrix(), p); }
-  Vector4 SpritePoint(const Vector4& p) const { return PointIn(scene.sprite_layer->AbsoluteMatrix(), p); }
+  // sprite layer's (a projectile's), in the scene's. Nothing moves the world
+  // or the sprite layer: their matrices are taken once.
+  const Matrix4& WorldMatrix() const { return world_matrix_; }
+  Vector4 WorldPoint(const Vector4& p) const { return PointIn(world_matrix_, p); }
+  Vector4 SpritePoint(const Vector4& p) const { return PointIn(sprite_layer_matrix_, p); }
   int32_t SlotOf(const Ship& s) const { return static_cast<int32_t>(&s - ships.data()); }
   // Counts the frame's time off the sounds of the ships (or of the shots)
   // and lets go of those whose sample has played for its whole length.
@@ -114,6 +115,7 @@ struct Battle {
 
  private:
   void PresentShips();
+  const Matrix4 world_matrix_, sprite_layer_matrix_;
   std::array<FreeFormNode*, kSlots + 1> models_{};
   std::array<int32_t, kSlots + 1> loaded_types_{};  // the type whose file each model holds
 };

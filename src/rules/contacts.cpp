@@ -49,14 +49,14 @@ void ShotsAgainstAsteroid(Battle& battle, const Asteroid& rock) {
   const ContactGeometry& geometry = battle.contacts;
   const Vector4 centre = battle.WorldPoint(rock.pose.position);
   const float reach = 2 * rock.pose.scale.x;
-  for (int32_t s = 0; s < static_cast<int32_t>(ShotPool::kSize); ++s) {
-    Shot& shot = battle.shots.slots[static_cast<size_t>(s)];
-    if (!geometry.Live(static_cast<size_t>(s)) || !(shot.damage > 0)) continue;
-    const Vector4& at = geometry.ShotPosition(static_cast<size_t>(s));
+  for (const size_t s : geometry.LiveShots()) {
+    Shot& shot = battle.shots.slots[s];
+    if (!(shot.damage > 0)) continue;
+    const Vector4& at = geometry.ShotPosition(s);
     if (Beyond(at, centre, reach) || !(Distance3(at, centre) <= reach)) continue;
     shot.End();
     EmitBurst(battle.sparks, battle.random, kAsteroidImpact, battle.random.Next(15) + 6, at);
-    HitDamageSound(battle, kShotSounds + s);
+    HitDamageSound(battle, kShotSounds + static_cast<int32_t>(s));
   }
 }
 
@@ -120,10 +120,10 @@ void Damage(Ship& ship, double damage) {
 
 void ShotsAgainstShips(Battle& battle) {
   Random& random = battle.random;
-  for (int j = 1; j <= kLastScannedSlot; ++j) {
+  for (const int j : battle.contacts.ShipsInReach()) {
     Ship& ship = battle.ship(j);
+    if (!TakesPart(ship)) continue;
     const auto hits = battle.contacts.HitsOn(j);
-    if (hits.empty() || !TakesPart(ship)) continue;
     for (const size_t s : hits) {
       Shot& shot = battle.shots.slots[s];
       if (!(shot.damage > 0)) continue;
@@ -157,12 +157,15 @@ void ShotsAgainstShips(Battle& battle) {
 void ContactGeometry::RefreshFor(const Battle& battle) {
   if (battle.frame == frame_) return;
   frame_ = battle.frame;
+  live_count_ = 0;
   for (size_t s = 0; s < ShotPool::kSize; ++s) {
     const Shot& shot = battle.shots.slots[s];
-    live_[s] = shot.damage > 0;
-    if (live_[s]) shot_pos_[s] = battle.SpritePoint(shot.position);
+    if (!(shot.damage > 0)) continue;
+    live_list_[live_count_++] = s;
+    shot_pos_[s] = battle.SpritePoint(shot.position);
   }
   pair_count_ = 0;
+  ships_in_reach_count_ = 0;
   for (int i = 1; i <= kLastScannedSlot; ++i) {
     hit_count_[static_cast<size_t>(i)] = 0;
     const Ship& a = battle.ship(i);
@@ -174,10 +177,11 @@ void ContactGeometry::RefreshFor(const Battle& battle) {
       const Vector4 pb = b.Centre(battle);
       if (!Beyond(pa, pb, 2) && Touches(battle, a, 0.8f, pb, 1)) pairs_[pair_count_++] = {i, h};
     }
-    for (size_t s = 0; s < ShotPool::kSize; ++s) {
-      if (!live_[s] || Beyond(pa, shot_pos_[s], 2)) continue;
+    for (const size_t s : LiveShots()) {
+      if (Beyond(pa, shot_pos_[s], 2)) continue;
       if (Touches(battle, a, 0.5f, shot_pos_[s], 1)) hits_[static_cast<size_t>(i)][hit_count_[static_cast<size_t>(i)]++] = s;
     }
+    if (hit_count_[static_cast<size_t>(i)] > 0) ships_in_reach_[ships_in_reach_count_++] = i;
   }
 }
 

@@ -31,8 +31,11 @@ class ContactGeometry {
   // back at a frame whose geometry was worked out for another state).
   void Forget() { frame_ = -1; }
 
-  bool Live(size_t shot) const { return live_[shot]; }
+  // The shots that could hit at the frame's start, by slot.
+  std::span<const size_t> LiveShots() const { return {live_list_.data(), live_count_}; }
   const Vector4& ShotPosition(size_t shot) const { return shot_pos_[shot]; }
+  // The scanned ships with live shots within reach, by slot.
+  std::span<const int> ShipsInReach() const { return {ships_in_reach_.data(), ships_in_reach_count_}; }
   // Ships in touch, lower slot first.
   std::span<const std::pair<int, int>> Pairs() const { return {pairs_.data(), pair_count_}; }
   // Live shots within reach of the ship, by slot.
@@ -45,8 +48,11 @@ class ContactGeometry {
   static constexpr size_t kShots = ShotPool::kSize;
   static constexpr size_t kScanned = kLastScannedSlot;
 
-  std::array<bool, kShots> live_{};
+  std::array<size_t, kShots> live_list_{};
+  size_t live_count_ = 0;
   std::array<Vector4, kShots> shot_pos_{};
+  std::array<int, kScanned> ships_in_reach_{};
+  size_t ships_in_reach_count_ = 0;
   std::array<std::pair<int, int>, kScanned * (kScanned - 1) / 2> pairs_{};
   size_t pair_count_ = 0;
   std::array<std::array<size_t, kShots>, kScanned + 1> hits_{};  // by slot; index 0 unused
